@@ -1,0 +1,38 @@
+# Helpers shared by the subsystem CMakeLists.
+
+# Our own code builds with warnings as errors.
+function(arbolet_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# arbolet_library(name SOURCES ... [LIBS ...]): a static library of one
+# subsystem; sources are named from the subsystem's folder, includes are
+# rooted at src/ ("shell/error.h").
+function(arbolet_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  arbolet_warnings(${name})
+endfunction()
+
+# arbolet_test(name SOURCES ... [LIBS ...]): one GoogleTest binary, each of
+# its tests registered with CTest. Tests run with the build's test directory
+# as their working directory and know the program directory through
+# ARBOLET_BIN_DIR.
+function(arbolet_test name)
+  if(NOT ARBOLET_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARBOLET_TEST_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ARBOLET_BIN_DIR="${ARBOLET_BIN_DIR}"
+    ARBOLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  arbolet_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${ARBOLET_TEST_DIR}
+    PROPERTIES ENVIRONMENT "ARBOLET_BIN_DIR=${ARBOLET_BIN_DIR}")
+endfunction()

@@ -1,0 +1,24 @@
+#!/bin/bash
+# Installs, with apt-get, whatever the build and the tests need and this
+# machine lacks: the compiler and libraries, and the real peers and archivers
+# the end-to-end tests run against.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtest-dev libarchive-dev zlib1g-dev libncurses-dev
+  locales
+  zip unzip arj jlha-utils arc lame
+  crashmail binkd
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,9 @@
+#!/bin/bash
+# Builds everything in a debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every unit and end-to-end test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DARBOLET_SANITIZE=ON
+cmake --build build-test -j"$(nproc)"
+cd build-test && ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,39 @@
+#pragma once
+// The program's place in the system: its directory, its name, its data
+// directory, environment values, standard streams.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace arbolet::platform {
+
+// The platform tag printed after the version.
+inline constexpr std::string_view kPlatformTag = "[Linux]";
+
+// Records argv[0] (called once from main before anything else).
+void SetExecutablePath(const char* argv0);
+
+// ARBOLET_HOME when set, else the directory of the executable; in CP866,
+// without a trailing separator.
+std::string ProgramDirectory();
+// The executable's base name without extension ("arbolet").
+std::string ProgramName();
+// ProgramDirectory()/ProgramName() with the extension given (".Cfg").
+std::string ProgramFilePath(std::string_view extension);
+// Where resource and help files are looked up after the program directory
+// (<prefix>/share/arbolet).
+std::string InstalledDataDirectory();
+
+// An environment value converted to CP866, or nothing when unset.
+std::optional<std::string> GetEnvironment(std::string_view name);
+
+// Writes CP866 text, converted to the system's set, to standard output or
+// standard error, unbuffered.
+void WriteStandardOutput(std::string_view cp866);
+void WriteStandardError(std::string_view cp866);
+
+// True when both standard input and output are terminals and TERM is set.
+bool HasTerminal();
+
+}  // namespace arbolet::platform

@@ -1,0 +1,97 @@
+#pragma once
+// File operations on CP866 names. FTN names are case-insensitive and POSIX
+// file systems are not: every operation that names an existing file or
+// directory first tries the name as given and then, in the same directory,
+// a name equal under the CP866 case table, and works on the name the
+// directory really holds. Directory listings are cached for the run and kept
+// right by the operations here; new files are created under the name given.
+//
+// Operations report failure by their result and never raise, unless they
+// say otherwise.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arbolet::platform {
+
+// The path separator: "/" here.
+inline constexpr char kSeparator = '/';
+
+// DOS file attributes as the program uses them. "Hidden" is a name that
+// begins with "."; there are no system files; "read-only" is a file without
+// the owner's write permission; every file is archive-flagged.
+enum Attribute : std::uint8_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+};
+
+struct FileInfo {
+  std::string Name;           // name part as the directory holds it, CP866
+  std::uint64_t Size = 0;
+  std::uint32_t Time = 0;     // DOS packed local date and time
+  std::int64_t Seconds = 0;   // modification time, seconds since the epoch (UTC)
+  std::uint8_t Attributes = 0;
+  bool IsDirectory() const { return (Attributes & kDirectory) != 0; }
+};
+
+enum class Entries { kFilesOnly, kFilesAndDirectories };
+
+// The path as the file system holds it (each component matched without
+// regard to case where the exact one is missing), or nothing when no such
+// file or directory exists.
+std::optional<std::string> ResolveExisting(std::string_view path);
+
+bool FileExists(std::string_view path);       // a regular file
+bool DirectoryExists(std::string_view path);  // a directory
+std::optional<FileInfo> GetFileInfo(std::string_view path);
+
+// The entries of a directory, sorted by nothing in particular. Entries whose
+// names have no CP866 form are left out and reported through `skipped`
+// (their system names, for a warning in the log). "." and ".." are never
+// listed. Raises IoError when the directory cannot be read.
+std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
+                                    std::vector<std::string>* skipped = nullptr);
+
+// Forgets cached listings, for a directory that another program changed.
+void ForgetDirectoryCache();
+
+bool CreateDirectory(std::string_view path);  // one level; true if it exists afterwards
+bool CreateDirectories(std::string_view path);  // every missing level
+bool RemoveDirectory(std::string_view path);
+
+// Unlinks the file; false when it does not exist or cannot be removed.
+bool DeleteFileForced(std::string_view path);
+// Renames, replacing an existing destination; across file systems copies
+// (keeping the time) and deletes the source.
+bool MoveFileReplacing(std::string_view source, std::string_view destination);
+// Copies, replacing an existing destination, keeping the modification time.
+bool CopyFileReplacing(std::string_view source, std::string_view destination);
+// Sets the modification time from a DOS packed local time.
+bool SetFileTime(std::string_view path, std::uint32_t dos_time);
+// There are no short (8.3) names here: always false.
+bool ShortName(std::string_view path, std::string& short_name);
+
+// Whole-file reading; raises IoError with the system's reason.
+std::string ReadWholeFile(std::string_view path);
+
+// Creates the file only when no file of that name exists (O_CREAT|O_EXCL),
+// empty, and closes it. The way to take a busy flag.
+bool CreateExclusive(std::string_view path);
+
+std::string CurrentDirectory();
+bool SetCurrentDirectory(std::string_view path);
+
+// Absolute form of a path relative to the current directory.
+std::string FullPath(std::string_view path);
+
+// The text of the last system error (errno), in CP866.
+std::string LastErrorText();
+int LastErrorCode();
+
+}  // namespace arbolet::platform
