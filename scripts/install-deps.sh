@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libarchive-dev zlib1g-dev libncurses-dev
-  locales
+  locales python3
   zip unzip arj jlha-utils arc lame
   crashmail binkd
 )
