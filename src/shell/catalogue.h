@@ -17,6 +17,10 @@ namespace arbolet {
 // cannot be opened, prints "! Fatal error: can't open resource file" to
 // standard output and raises Abort.
 void OpenCatalogue(std::string_view resource_path);
+// The resource file to open at start: ProgramFilePath(".Res") when it exists,
+// else the one of that name in the installed data directory (when neither
+// exists, OpenCatalogue reports the program directory's as missing).
+std::string ResourceFilePath();
 void CloseCatalogue();
 bool CatalogueIsOpen();
 
