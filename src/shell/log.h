@@ -15,9 +15,13 @@
 //   6      "!!"     the area control file could not be written
 //   7      "!@#$%"  (unused)
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace arbolet {
 
@@ -28,11 +32,19 @@ class LogListener {
   virtual void LineKept(const std::string& line) = 0;
 };
 
+// Where the log takes the local date and time of its opening block and
+// closing line from; the system clock unless a test fixes it.
+using LogClock = std::function<platform::LocalTime()>;
+
 class Log {
  public:
   // Opens (appending; creating when missing) and writes the opening block.
-  // Raises IoError when the file cannot be opened.
+  // With `close_each_line` the file is reopened for every line and closed
+  // after it, so every line is on disk as soon as it is written. Raises
+  // IoError when the file cannot be opened.
   Log(std::string path, bool close_each_line);
+  Log(std::string path, bool close_each_line, LogClock clock);
+  // Closes the log (closing line included) unless Close already did.
   ~Log();
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
@@ -44,6 +56,7 @@ class Log {
   void WriteWithSource(std::string_view message, std::string_view line, int line_number,
                        std::string_view file, int level);
   // Writes the closing line and closes the file; discards the kept lines.
+  // Writes after Close go nowhere.
   void Close();
 
   int MaxLevel() const;
@@ -52,17 +65,20 @@ class Log {
   // Closing the log window resets the highest level to 0.
   void ResetMaxLevel();
 
+  // The lines of level 2 and above, as written (mark and text).
   const std::vector<std::string>& KeptLines() const;
+  // The listener (not owned; null to detach) is told of each kept line.
   void SetListener(LogListener* listener);
   const std::string& Path() const;
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
-// The process-wide log: null outside its lifetime. Writes through LogLine
-// while no log is open go nowhere.
+// The process-wide log: null outside its lifetime (a Log that is destroyed
+// while it is the current one clears it). Writes through LogLine while no log
+// is open go nowhere.
 Log* CurrentLog();
 void SetCurrentLog(Log* log);
 void LogLine(std::string_view text, int level);

@@ -1,0 +1,17 @@
+#pragma once
+// Dates and times of file lists and reports, from DOS packed file times:
+// "05-Feb-03" and "05-Feb-03 14:07:32".
+
+#include <cstdint>
+#include <string>
+
+namespace arbolet {
+
+// Two-digit day, "-", the month's English abbreviation, "-", the year in two
+// digits (year - 2000 from 2000 on, year - 1900 before). A month outside
+// 1..12 in a damaged time shows as "???".
+std::string DateText(std::uint32_t file_time);
+// DateText, a blank, and hours:minutes:seconds in two digits each.
+std::string DateTimeText(std::uint32_t file_time);
+
+}  // namespace arbolet

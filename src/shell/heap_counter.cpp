@@ -1,0 +1,126 @@
+#include "shell/heap_counter.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// Every block carries a header in front of it that holds the size asked
+// for, so that the unsized forms of delete can give the right count back.
+// The header is as large as the block's alignment, which keeps the block
+// itself aligned:
+//
+//   base                         base + header
+//   | ... | size (std::size_t) | block handed out ...
+//
+// The size sits in the last bytes of the header, right before the block.
+
+namespace arbolet {
+
+namespace {
+
+std::atomic<std::int64_t> bytes_in_use{0};
+
+constexpr std::size_t kDefaultAlignment = alignof(std::max_align_t);
+
+std::size_t HeaderSize(std::size_t alignment) {
+  return alignment > kDefaultAlignment ? alignment : kDefaultAlignment;
+}
+
+std::size_t& StoredSize(void* block) {
+  return *(static_cast<std::size_t*>(block) - 1);
+}
+
+// Null when the memory is not there (or the size cannot be represented).
+void* TryAllocate(std::size_t size, std::size_t alignment) {
+  const std::size_t header = HeaderSize(alignment);
+  if (size > static_cast<std::size_t>(-1) - 2 * header) return nullptr;
+  // aligned_alloc wants a multiple of the alignment.
+  const std::size_t total = header + (size + header - 1) / header * header;
+  void* base = alignment > kDefaultAlignment ? std::aligned_alloc(header, total) : std::malloc(total);
+  if (base == nullptr) return nullptr;
+  void* block = static_cast<char*>(base) + header;
+  StoredSize(block) = size;
+  bytes_in_use.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+  return block;
+}
+
+// Retries through the new handler as operator new must; throws bad_alloc
+// when there is none.
+void* Allocate(std::size_t size, std::size_t alignment) {
+  for (;;) {
+    if (void* block = TryAllocate(size, alignment)) return block;
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void* AllocateNoThrow(std::size_t size, std::size_t alignment) noexcept {
+  try {
+    return Allocate(size, alignment);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void Release(void* block, std::size_t alignment) noexcept {
+  if (block == nullptr) return;
+  bytes_in_use.fetch_sub(static_cast<std::int64_t>(StoredSize(block)), std::memory_order_relaxed);
+  std::free(static_cast<char*>(block) - HeaderSize(alignment));
+}
+
+std::size_t AlignmentOf(std::align_val_t alignment) { return static_cast<std::size_t>(alignment); }
+
+}  // namespace
+
+std::int64_t HeapBytesInUse() { return bytes_in_use.load(std::memory_order_relaxed); }
+
+}  // namespace arbolet
+
+using arbolet::AlignmentOf;
+using arbolet::Allocate;
+using arbolet::AllocateNoThrow;
+using arbolet::Release;
+
+void* operator new(std::size_t size) { return Allocate(size, 0); }
+void* operator new[](std::size_t size) { return Allocate(size, 0); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateNoThrow(size, 0); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, AlignmentOf(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, AlignmentOf(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(size, AlignmentOf(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(size, AlignmentOf(alignment));
+}
+
+void operator delete(void* block) noexcept { Release(block, 0); }
+void operator delete[](void* block) noexcept { Release(block, 0); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block, 0); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block, 0); }
+void operator delete(void* block, std::size_t) noexcept { Release(block, 0); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block, 0); }
+void operator delete(void* block, std::align_val_t alignment) noexcept {
+  Release(block, AlignmentOf(alignment));
+}
+void operator delete[](void* block, std::align_val_t alignment) noexcept {
+  Release(block, AlignmentOf(alignment));
+}
+void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+  Release(block, AlignmentOf(alignment));
+}
+void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept {
+  Release(block, AlignmentOf(alignment));
+}
+void operator delete(void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  Release(block, AlignmentOf(alignment));
+}
+void operator delete[](void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  Release(block, AlignmentOf(alignment));
+}

@@ -1,0 +1,151 @@
+#include "shell/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "platform/code_page.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "shell/error.h"
+#include "shell/text_helpers.h"
+
+namespace arbolet {
+
+namespace {
+
+constexpr std::string_view kMarks[8] = {".....", "  ", "> ", "* ", "? ", "! ", "!!", "!@#$%"};
+constexpr std::size_t kMaxLineLength = 255;
+constexpr std::size_t kDateLineLength = 70;
+constexpr char kBlock = '\xB0';  // the light shade block of CP866
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kVersion = "2.20";
+
+Log* current_log = nullptr;
+
+int ClampLevel(int level) { return std::clamp(level, 0, 7); }
+
+std::string DateLine(const platform::LocalTime& now) {
+  std::string line = CharString(kBlock, 10) + " Date: " + platform::ShortDateText(now) +
+                     "; Time: " + platform::LongTimeText(now) + " ";
+  return PadRight(line, kDateLineLength, kBlock);
+}
+
+}  // namespace
+
+struct Log::State {
+  std::string path;
+  bool close_each_line = false;
+  LogClock clock;
+  std::FILE* file = nullptr;
+  bool closed = false;
+  int max_level = 0;
+  std::vector<std::string> kept_lines;
+  LogListener* listener = nullptr;
+
+  void OpenFile() {
+    // An existing log is appended to under whatever letter case it has.
+    const std::string name = platform::ResolveExisting(path).value_or(path);
+    const std::optional<std::string> system_name = platform::ToSystemExact(name);
+    if (system_name) file = std::fopen(system_name->c_str(), "ab");
+    if (file == nullptr) {
+      const std::string reason = system_name ? platform::LastErrorText() : std::string("bad name");
+      throw IoError("Cannot open the log file " + path + ": " + reason);
+    }
+  }
+
+  void CloseFile() {
+    std::FILE* open_file = file;
+    file = nullptr;
+    if (open_file != nullptr && std::fclose(open_file) != 0)
+      throw IoError("Cannot write the log file " + path + ": " + platform::LastErrorText());
+  }
+
+  // Writes `bytes` to the log file, opening it around the write when each
+  // line is closed.
+  void Append(std::string_view bytes) {
+    if (file == nullptr) OpenFile();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (close_each_line) {
+      CloseFile();
+    } else if (std::fflush(file) != 0) {
+      throw IoError("Cannot write the log file " + path + ": " + platform::LastErrorText());
+    }
+    if (!written) throw IoError("Cannot write the log file " + path);
+  }
+};
+
+Log::Log(std::string path, bool close_each_line) : Log(std::move(path), close_each_line, platform::Now) {}
+
+Log::Log(std::string path, bool close_each_line, LogClock clock) : state_(std::make_unique<State>()) {
+  state_->path = std::move(path);
+  state_->close_each_line = close_each_line;
+  state_->clock = std::move(clock);
+  const std::string block = std::string(kLineEnd) + DateLine(state_->clock()) + std::string(kLineEnd) +
+                            std::string(kLineEnd) + "\x04 Arbolet " + std::string(kVersion) + " " +
+                            std::string(platform::kPlatformTag) + " started" + std::string(kLineEnd);
+  state_->Append(block);
+}
+
+Log::~Log() {
+  if (current_log == this) current_log = nullptr;
+  try {
+    Close();
+  } catch (const Error&) {
+    // A log that cannot take its closing line at shutdown has nobody left
+    // to tell.
+  }
+}
+
+void Log::Write(std::string_view text, int level) {
+  if (state_->closed) return;
+  level = ClampLevel(level);
+  state_->max_level = std::max(state_->max_level, level);
+  std::string line = std::string(kMarks[level]) + std::string(text);
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  state_->Append(line + std::string(kLineEnd));
+  if (level >= 2) {
+    state_->kept_lines.push_back(line);
+    if (state_->listener != nullptr) state_->listener->LineKept(state_->kept_lines.back());
+  }
+}
+
+void Log::WriteWithSource(std::string_view message, std::string_view line, int line_number,
+                          std::string_view file, int level) {
+  Write(std::string(file) + " (" + std::to_string(line_number) + ") " + std::string(message), level);
+  Write(line, 2);
+}
+
+void Log::Close() {
+  if (state_->closed) return;
+  state_->closed = true;
+  state_->kept_lines.clear();
+  const std::string closing =
+      " Arbolet finished at " + platform::LongTimeText(state_->clock()) + std::string(kLineEnd);
+  try {
+    state_->Append(closing);
+    state_->CloseFile();
+  } catch (...) {
+    if (state_->file != nullptr) std::fclose(state_->file);
+    state_->file = nullptr;
+    throw;
+  }
+}
+
+int Log::MaxLevel() const { return state_->max_level; }
+bool Log::HasWarnings() const { return state_->max_level > 3; }
+bool Log::HasErrors() const { return state_->max_level > 4; }
+void Log::ResetMaxLevel() { state_->max_level = 0; }
+
+const std::vector<std::string>& Log::KeptLines() const { return state_->kept_lines; }
+void Log::SetListener(LogListener* listener) { state_->listener = listener; }
+const std::string& Log::Path() const { return state_->path; }
+
+Log* CurrentLog() { return current_log; }
+void SetCurrentLog(Log* log) { current_log = log; }
+
+void LogLine(std::string_view text, int level) {
+  if (current_log != nullptr) current_log->Write(text, level);
+}
+
+}  // namespace arbolet

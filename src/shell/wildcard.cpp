@@ -1,0 +1,53 @@
+#include "shell/wildcard.h"
+
+#include <vector>
+
+#include "shell/case_table.h"
+
+namespace arbolet {
+
+namespace {
+
+bool HasWildcards(std::string_view pattern) {
+  return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
+}  // namespace
+
+// matches[j] answers whether pattern[i..] matches name[j..], computed from
+// the last pattern position back to the first; a row needs only the one
+// after it. Index name.size() stands for "name used up", which is also where
+// a "?" past the end leaves the name.
+bool MatchWildcard(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return true;
+  if (!HasWildcards(pattern)) return SameText(pattern, name);
+
+  const std::size_t n = name.size();
+  std::vector<char> next(n + 1, 0);  // row i + 1
+  std::vector<char> row(n + 1, 0);   // row i
+  next[n] = 1;                       // pattern and name both used up
+  for (std::size_t i = pattern.size(); i-- > 0;) {
+    const char p = UpperChar(pattern[i]);
+    if (p == '*') {
+      const bool last = i + 1 == pattern.size();
+      // The rest of the pattern is tried from j up to the name's last
+      // character, never against the empty remainder.
+      row[n] = last;
+      bool any_later = false;
+      for (std::size_t j = n; j-- > 0;) {
+        any_later = any_later || next[j];
+        row[j] = last || any_later;
+      }
+    } else if (p == '?') {
+      for (std::size_t j = 0; j < n; ++j) row[j] = next[j + 1];
+      row[n] = next[n];
+    } else {
+      for (std::size_t j = 0; j < n; ++j) row[j] = UpperChar(name[j]) == p && next[j + 1];
+      row[n] = 0;
+    }
+    row.swap(next);
+  }
+  return next[0] != 0;
+}
+
+}  // namespace arbolet
