@@ -5,6 +5,7 @@
 #include "config/config_defaults.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 #include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"

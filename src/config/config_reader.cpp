@@ -112,7 +112,7 @@ std::uint8_t ParseChoice(std::string_view text) {
 }
 
 std::string ParseDirectory(std::string_view value) {
-  CheckDirectory(value, DirectoryCheck::kRaise);
+  CheckDirectory(value, DirectoryCheck::kRequire);
   return std::string(value);
 }
 
@@ -154,7 +154,8 @@ void ReadFinderArea(Config& config, std::string_view value) {
 std::vector<std::string> TrailingWords(const std::vector<std::string>& fields) {
   std::vector<std::string> words;
   for (std::size_t i = 2; i < fields.size(); ++i)
-    for (int w = 1; w <= WordCount(fields[i], " \t"); ++w) words.push_back(ExtractWord(w, fields[i], " \t"));
+    for (std::size_t w = 1; w <= WordCount(fields[i], " \t"); ++w)
+      words.push_back(ExtractWord(fields[i], w, " \t"));
   return words;
 }
 

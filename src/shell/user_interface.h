@@ -61,6 +61,9 @@ class UserInterface {
   // deleted), false when it timed out or was cancelled.
   virtual bool WaitForBusyFlag(const BusyWait& wait) = 0;
 
+  // Opens the log window (the kept lines of the log), if it is not open.
+  virtual void ShowLogWindow() = 0;
+
   // Whether questions can be asked of a person.
   virtual bool IsInteractive() const = 0;
 };
@@ -75,6 +78,7 @@ inline void StartProgress(std::int64_t total) { UI().StartProgress(total); }
 inline void Progress(std::int64_t position) { UI().Progress(position); }
 inline void CloseStatus() { UI().CloseStatus(); }
 inline void ReportError(std::string_view text) { UI().ReportError(text); }
+inline void ShowLogWindow() { UI().ShowLogWindow(); }
 inline MessageResult MessageBox(std::string_view text, MessageKind kind, unsigned buttons) {
   return UI().MessageBox(text, kind, buttons);
 }

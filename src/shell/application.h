@@ -1,0 +1,36 @@
+#pragma once
+// The application object: it lives from the opening of the resource file to
+// shut-down and owns what must be released in order at the end: the area
+// base (written back when changed), the configuration (written back when
+// changed), the catalogue.
+
+#include <memory>
+
+namespace arbolet {
+
+class Config;
+
+class Application {
+ public:
+  // Opens the resource file and its catalogue: the program directory's
+  // first, then the installed data directory's. Raises Abort (after the
+  // fatal line on standard output) when neither opens.
+  Application();
+  // Closes the area base and the configuration (saving what changed:
+  // without asking in a batch run, after a question interactively) and the
+  // catalogue.
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Takes ownership of the run's configuration and makes it the current one.
+  void AdoptConfig(std::unique_ptr<Config> config);
+  Config* config() const { return config_.get(); }
+
+ private:
+  void CloseConfig();
+
+  std::unique_ptr<Config> config_;
+};
+
+}  // namespace arbolet

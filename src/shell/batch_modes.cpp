@@ -1,0 +1,19 @@
+// The program's batch modes in their dispatch order. A mode plugs in here
+// with its run function when it lands.
+
+#include "config/config.h"
+#include "shell/batch_dispatch.h"
+
+namespace arbolet {
+
+std::span<const BatchMode> ArboletModes() {
+  static const BatchMode kModes[] = {
+      {"AFIX", &Config::DoAfix, {}},
+      {"TIC", &Config::DoTic, {}},
+      {"FIND", &Config::DoFind, {}},
+      {"GEN", &Config::DoGen, {}},
+  };
+  return kModes;
+}
+
+}  // namespace arbolet

@@ -1,0 +1,18 @@
+#pragma once
+// The words of arbolet's command line and what each sets in the
+// configuration for this run only.
+
+#include <string>
+#include <vector>
+
+namespace arbolet {
+
+class Config;
+
+// Applies each word in order (compared without regard to case). A word not
+// in the table raises Error with catalogue text 750; the words before it
+// stay applied. Changing BuildNewRep, ScanNewFiles or ReadOnly here never
+// sets Modified: a batch run leaves the file as it was.
+void ParseCommandLine(Config& config, const std::vector<std::string>& words);
+
+}  // namespace arbolet

@@ -1,0 +1,9 @@
+#include "platform/code_page.h"
+#include "platform/environment.h"
+#include "shell/program_run.h"
+
+int main(int argc, char** argv) {
+  arbolet::platform::SetExecutablePath(argv[0]);
+  arbolet::platform::InitLocale();
+  return arbolet::RunArbolet(argc, argv);
+}
