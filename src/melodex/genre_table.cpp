@@ -4,6 +4,7 @@ namespace arbolet::melodex {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kGenres[kGenreCount] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
     "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno",
@@ -26,6 +27,7 @@ constexpr std::string_view kGenres[kGenreCount] = {
     "Black Metal", "Crossover", "Contemporary Christian", "Christian Rock", "Merengue", "Salsa",
     "Trash Metal", "Anime", "JPop", "Synthpop",
 };
+// clang-format on
 
 }  // namespace
 

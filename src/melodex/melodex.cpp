@@ -70,8 +70,8 @@ void Run(const std::vector<std::string>& arguments, MelodexSystem& system) {
 
 void WriteFailure(MelodexSystem& system, const std::string& text) {
   try {
-    system.WriteConsole("> " + text + std::string(kLineEnd) + std::string("■ Melodex terminated"_oem) +
-                        std::string(kLineEnd));
+    system.WriteConsole("> " + text + std::string(kLineEnd) +
+                        std::string("■ Melodex terminated"_oem) + std::string(kLineEnd));
   } catch (const SystemError&) {
     // Standard output is gone; the exit code still tells the caller.
   }

@@ -21,10 +21,14 @@ struct FieldPlace {
 
 constexpr FieldPlace PlaceOf(TagField field) {
   switch (field) {
-    case TagField::Title: return {3, 30};
-    case TagField::Artist: return {33, 30};
-    case TagField::Album: return {63, 30};
-    case TagField::Year: return {93, 4};
+    case TagField::Title:
+      return {3, 30};
+    case TagField::Artist:
+      return {33, 30};
+    case TagField::Album:
+      return {63, 30};
+    case TagField::Year:
+      return {93, 4};
   }
   return {0, 0};
 }
