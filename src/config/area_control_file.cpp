@@ -1,0 +1,427 @@
+#include "config/area_control_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+
+#include "config/area_base.h"
+#include "config/quoted_field.h"
+#include "config/text_lines.h"
+#include "ftn/ftn_date.h"
+#include "platform/file_system.h"
+#include "shell/case_table.h"
+#include "shell/catalogue.h"
+#include "shell/error.h"
+#include "shell/log.h"
+#include "shell/path_helpers.h"
+#include "shell/text_helpers.h"
+#include "shell/time_helpers.h"
+
+namespace arbolet {
+
+namespace {
+
+// The keys in the order of their numbers 1 to 24. From VolumeLabel on they
+// are written behind ";#".
+enum class Key {
+  kName,
+  kDLPath,
+  kFileList,
+  kFList_Format,
+  kCopy_Local,
+  kULPath,
+  kScan_NewFiles,
+  kDL_Security,
+  kUL_Security,
+  kList_Security,
+  kShow_Security,
+  kGroup,
+  kVolumeLabel,
+  kScan,
+  kSorted,
+  kAloneCmt,
+  kLastScan,
+  kParanoia,
+  kUplink,
+  kDownlink,
+  kHook,
+  kArea,
+  kEchoTag,
+  kState,
+  kUnknown,
+};
+
+constexpr std::string_view kKeyNames[] = {
+    "Name",     "DLPath",      "FileList", "FList_Format", "Copy_Local",    "ULPath",
+    "Scan_NewFiles", "DL_Security", "UL_Security", "List_Security", "Show_Security", "Group",
+    "VolumeLabel", "Scan",     "Sorted",   "AloneCmt",     "LastScan",      "Paranoia",
+    "Uplink",   "Downlink",    "Hook",     "Area",         "EchoTag",       "State",
+};
+
+constexpr std::string_view kListFormatNames[] = {"FilesBBS", "CD-List"};
+
+constexpr std::string_view kAreaHeader = "[FileArea]";
+constexpr std::string_view kEchoHeader = "[FileEcho]";
+constexpr std::string_view kHiddenPrefix = ";#";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kKeyWidth = 20;
+constexpr std::size_t kAddressChunk = 50;
+
+Key KeyNamed(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
+    if (SameText(name, kKeyNames[i])) return static_cast<Key>(i);
+  return Key::kUnknown;
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+bool IsHidden(Key key) { return key >= Key::kVolumeLabel; }
+
+std::string_view TrimOuter(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  return text;
+}
+
+// ---- values ----
+
+std::int32_t ParseInteger(std::string_view text) {
+  std::int32_t value = 0;
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return value;
+}
+
+TriState ParseTriState(std::string_view text) {
+  return ParseBool(text) ? TriState::kYes : TriState::kNo;
+}
+
+// Local seconds (no time zone) and the calendar time they stand for.
+std::int64_t LocalSeconds(const platform::LocalTime& time) {
+  return (DayNumber(time.Day, time.Month, time.Year) - kUnixDayNumber) * kSecondsPerDay +
+         time.Hour * 3600 + time.Minute * 60 + time.Second;
+}
+
+platform::LocalTime CalendarTime(std::int64_t seconds) {
+  std::int64_t days = seconds / kSecondsPerDay;
+  std::int64_t rest = seconds % kSecondsPerDay;
+  if (rest < 0) {
+    rest += kSecondsPerDay;
+    --days;
+  }
+  const CalendarDate date = FromDayNumber(days + kUnixDayNumber);
+  platform::LocalTime time;
+  time.Year = date.Year;
+  time.Month = date.Month;
+  time.Day = date.Day;
+  time.Hour = static_cast<int>(rest / 3600);
+  time.Minute = static_cast<int>(rest / 60 % 60);
+  time.Second = static_cast<int>(rest % 60);
+  return time;
+}
+
+// The directory part of a path, its separator included; empty without one.
+std::string_view DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+void RequireDirectory(std::string_view directory) {
+  if (!platform::DirectoryExists(directory)) throw Error(GetText(813));
+}
+
+// The blank-separated words of a value.
+template <typename Visit>
+void ForEachWord(std::string_view value, Visit visit) {
+  const std::size_t count = WordCount(value, " ");
+  for (std::size_t i = 1; i <= count; ++i) visit(ExtractWord(value, i, " "));
+}
+
+void LogWithSource(std::string_view message, std::string_view line, int number,
+                   std::string_view file, int level) {
+  if (Log* log = CurrentLog()) log->WriteWithSource(message, line, number, file, level);
+}
+
+// ---- applying key lines ----
+
+void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
+  switch (key) {
+    case Key::kName: area.Name = UnquoteField(value); break;
+    case Key::kDLPath:
+      RequireDirectory(value);
+      area.DLPath.insert(AddSeparator(value));
+      break;
+    case Key::kFileList:
+      if (!value.empty()) RequireDirectory(DirectoryPart(platform::FullPath(value)));
+      area.FileList = value;
+      break;
+    case Key::kFList_Format:
+      if (SameText(value, kListFormatNames[0]))
+        area.FList_Format = ListFormat::kFilesBbs;
+      else if (SameText(value, kListFormatNames[1]))
+        area.FList_Format = ListFormat::kCdList;
+      else
+        throw Error(FormatText(806, {value}));
+      break;
+    case Key::kCopy_Local: area.Copy_Local = ParseBool(value); break;
+    case Key::kULPath: area.ULPath = AddSeparator(value); break;
+    case Key::kScan_NewFiles: area.Scan_NewFiles = ParseBool(value); break;
+    case Key::kDL_Security: area.DL_Security = ParseInteger(value); break;
+    case Key::kUL_Security: area.UL_Security = ParseInteger(value); break;
+    case Key::kList_Security: area.List_Security = ParseInteger(value); break;
+    case Key::kShow_Security: area.Show_Security = ParseInteger(value); break;
+    case Key::kGroup: area.Group = value; break;
+    case Key::kVolumeLabel: area.VolumeLabel = UnquoteField(value); break;
+    case Key::kScan: area.Scan = ParseTriState(value); break;
+    case Key::kSorted: area.Sorted = ParseTriState(value); break;
+    case Key::kAloneCmt: area.AloneCmt = ParseTriState(value); break;
+    case Key::kLastScan: area.LastScan = LocalSeconds(ParseFtnDate(UnquoteField(value))); break;
+    default: throw Error(GetText(752));
+  }
+}
+
+void AddAddresses(AddressSet& set, std::string_view value) {
+  ForEachWord(value, [&](const std::string& word) { set.insert(FtnAddress::Parse(word)); });
+}
+
+void ApplyEchoKey(FileEcho& echo, Key key, const std::string& value, std::string& pending_area) {
+  switch (key) {
+    case Key::kEchoTag: echo.EchoTag = UnquoteField(value); break;
+    case Key::kArea: pending_area = UnquoteField(value); break;
+    case Key::kParanoia:
+      ForEachWord(value, [&](const std::string& word) {
+        for (const ParanoiaWord& known : kParanoiaWords) {
+          if (SameText(word, known.Word)) {
+            echo.Paranoia |= known.Flag;
+            return;
+          }
+        }
+        throw Error(FormatText(807, {word}));
+      });
+      break;
+    case Key::kUplink: AddAddresses(echo.Uplinks, value); break;
+    case Key::kDownlink: AddAddresses(echo.Downlinks, value); break;
+    case Key::kHook: echo.Hooks.push_back(UnquoteField(value)); break;
+    case Key::kState:
+      if (const std::optional<EchoState> state = EchoStateNamed(value))
+        echo.State = *state;
+      else
+        throw Error(FormatText(827, {value}));
+      break;
+    default: throw Error(GetText(752));
+  }
+}
+
+// ---- writing ----
+
+class AreaControlWriter {
+ public:
+  void Area(const FileArea& area);
+  void Echo(const FileEcho& echo);
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Line(std::string_view line) {
+    text_ += line;
+    text_ += kLineEnd;
+  }
+  void KeyLine(Key key, std::string_view value) {
+    std::string line;
+    if (IsHidden(key)) line = kHiddenPrefix;
+    line += KeyName(key);
+    Line(PadRight(line, std::max(kKeyWidth, line.size())) + std::string(TrimOuter(value)));
+  }
+  void BoolLine(Key key, bool value) { KeyLine(key, BoolText(value)); }
+  void NumberLine(Key key, std::int32_t value) { KeyLine(key, std::to_string(value)); }
+  void TriStateLine(Key key, TriState value) {
+    if (value != TriState::kDefault) BoolLine(key, value == TriState::kYes);
+  }
+  void AddressLines(Key key, const AddressSet& addresses);
+
+  std::string text_;
+};
+
+void AreaControlWriter::Area(const FileArea& area) {
+  Line(";");
+  Line(kAreaHeader);
+  KeyLine(Key::kName, SingleQuoted(area.Name));
+  for (const std::string& directory : area.DLPath) KeyLine(Key::kDLPath, directory);
+  if (!area.FileList.empty()) KeyLine(Key::kFileList, area.FileList);
+  KeyLine(Key::kFList_Format, kListFormatNames[static_cast<std::size_t>(area.FList_Format)]);
+  BoolLine(Key::kCopy_Local, area.Copy_Local);
+  if (!area.ULPath.empty()) KeyLine(Key::kULPath, area.ULPath);
+  BoolLine(Key::kScan_NewFiles, area.Scan_NewFiles);
+  NumberLine(Key::kDL_Security, area.DL_Security);
+  NumberLine(Key::kUL_Security, area.UL_Security);
+  NumberLine(Key::kList_Security, area.List_Security);
+  NumberLine(Key::kShow_Security, area.Show_Security);
+  if (!area.Group.empty()) KeyLine(Key::kGroup, area.Group);
+  TriStateLine(Key::kScan, area.Scan);
+  TriStateLine(Key::kSorted, area.Sorted);
+  TriStateLine(Key::kAloneCmt, area.AloneCmt);
+  if (area.VolumeLabel) KeyLine(Key::kVolumeLabel, SingleQuoted(*area.VolumeLabel));
+  if (area.LastScan != 0) KeyLine(Key::kLastScan, SingleQuoted(FtnDateText(CalendarTime(area.LastScan))));
+}
+
+void AreaControlWriter::Echo(const FileEcho& echo) {
+  Line(";");
+  Line(std::string(kHiddenPrefix) + std::string(kEchoHeader));
+  KeyLine(Key::kEchoTag, SingleQuoted(echo.EchoTag));
+  if (echo.Area) KeyLine(Key::kArea, SingleQuoted(echo.Area->Name));
+  KeyLine(Key::kState, EchoStateName(echo.State));
+  if (echo.Paranoia != 0) {
+    std::string words;
+    for (const ParanoiaWord& known : kParanoiaWords) {
+      if (!echo.Has(known.Flag)) continue;
+      if (!words.empty()) words += ' ';
+      words += known.Word;
+    }
+    KeyLine(Key::kParanoia, words);
+  }
+  AddressLines(Key::kUplink, echo.Uplinks);
+  AddressLines(Key::kDownlink, echo.Downlinks);
+  for (const std::string& hook : echo.Hooks) KeyLine(Key::kHook, SingleQuoted(hook));
+}
+
+// The text an address is written as. The short form leaves out what equals
+// the node's address; where reading it back would not give the address (the
+// node itself, whose short form is empty, or any address while the node is
+// a point, whose point every shorter form inherits), the full form with an
+// explicit point is written instead.
+std::string AddressText(const FtnAddress& address) {
+  std::string text = address.ToShortText();
+  FtnAddress read;
+  if (FtnAddress::TryParse(text, read) && read == address) return text;
+  text = address.ToText();
+  if (address.Point == 0) text += ".0";
+  return text;
+}
+
+void AreaControlWriter::AddressLines(Key key, const AddressSet& addresses) {
+  std::string chunk;
+  for (const FtnAddress& address : addresses) {
+    chunk += ' ';
+    chunk += AddressText(address);
+    if (chunk.size() > kAddressChunk) {
+      KeyLine(key, chunk);
+      chunk.clear();
+    }
+  }
+  if (!chunk.empty()) KeyLine(key, chunk);
+}
+
+}  // namespace
+
+// ---- reading ----
+
+// Reads the records one line at a time; the record being read is held here
+// until the next header or the end of the file finishes it.
+class AreaControlReader {
+ public:
+  AreaControlReader(AreaBase& base, std::string_view file_name)
+      : base_(base), file_name_(file_name) {}
+
+  void Line(std::string_view line, int number) {
+    line_number_ = number;
+    const std::string prepared = StripComment(line);
+    if (prepared.empty()) return;
+    try {
+      Apply(prepared);
+    } catch (const Abort&) {
+      throw;
+    } catch (const Error& error) {
+      LogWithSource(error.Text(), line, number, file_name_, 5);
+    }
+  }
+
+  // Ends the record being read: a new area is appended unless its name is
+  // taken; a new echo gets its host area and joins the echoes unless its tag
+  // is taken.
+  void FinishRecords() {
+    if (area_) {
+      if (base_.FindArea(area_->Name))
+        ReportDuplicate();
+      else
+        base_.areas_.push_back(std::move(area_));
+      area_.reset();
+    }
+    if (echo_) {
+      if (base_.FindEcho(echo_->EchoTag)) {
+        ReportDuplicate();
+      } else {
+        if (!pending_area_.empty()) {
+          echo_->Area = base_.FindArea(pending_area_);
+          if (!echo_->Area) {
+            LogLine(FormatText(809, {echo_->EchoTag}), 5);
+            LogLine(FormatText(810, {pending_area_}), 2);
+          }
+        }
+        InsertEcho(std::move(echo_));
+      }
+      echo_.reset();
+    }
+  }
+
+ private:
+  void Apply(const std::string& line) {
+    if (SameText(line, kAreaHeader)) {
+      FinishRecords();
+      area_ = std::make_unique<FileArea>();
+    } else if (SameText(line, kEchoHeader)) {
+      FinishRecords();
+      echo_ = std::make_unique<FileEcho>();
+      pending_area_.clear();
+    } else {
+      const KeywordLine split = SplitKeyword(line);
+      const Key key = KeyNamed(split.Keyword);
+      if (area_)
+        ApplyAreaKey(*area_, key, split.Value);
+      else if (echo_)
+        ApplyEchoKey(*echo_, key, split.Value, pending_area_);
+      else
+        throw Error(GetText(814));
+    }
+  }
+
+  void ReportDuplicate() { LogWithSource(GetText(808), "", line_number_, file_name_, 5); }
+
+  void InsertEcho(std::unique_ptr<FileEcho> echo) {
+    auto& echoes = base_.echoes_;
+    const auto at = std::upper_bound(
+        echoes.begin(), echoes.end(), echo->EchoTag,
+        [](const std::string& tag, const std::unique_ptr<FileEcho>& other) {
+          return CompareNoCase(tag, other->EchoTag) < 0;
+        });
+    echoes.insert(at, std::move(echo));
+  }
+
+  AreaBase& base_;
+  std::string_view file_name_;
+  std::unique_ptr<FileArea> area_;
+  std::unique_ptr<FileEcho> echo_;
+  std::string pending_area_;
+  int line_number_ = 0;
+};
+
+void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_view file_name,
+                         const std::function<void(std::size_t)>& progress) {
+  AreaControlReader reader(base, file_name);
+  int number = 0;
+  for (const TextLine& line : SplitTextLines(contents)) {
+    if (progress) progress(line.End);
+    reader.Line(line.Text, ++number);
+  }
+  reader.FinishRecords();
+}
+
+std::string AreaControlFileText(const AreaBase& base) {
+  AreaControlWriter writer;
+  for (const auto& area : base.Areas()) writer.Area(*area);
+  for (const auto& echo : base.Echoes()) writer.Echo(*echo);
+  return writer.Take();
+}
+
+}  // namespace arbolet

@@ -1,0 +1,48 @@
+#pragma once
+// The area control file: the text form of the area base. Records follow one
+// another, each a header line and its key lines:
+//
+//   ;
+//   [FileArea]
+//   Name                'Utilities'
+//   DLPath              /srv/files/util/
+//   FList_Format        FilesBBS
+//   ...
+//   ;#Sorted            No
+//   ;
+//   ;#[FileEcho]
+//   ;#EchoTag           'UTIL'
+//   ;#Area              'Utilities'
+//   ;#Downlink           2:5020/10 11 12
+//
+// A key line is the key name padded with blanks to 20 characters and the
+// value. Keys a bulletin-board program that shares the file does not know
+// (VolumeLabel and after, and the echo header) are written behind ";#", so
+// that program reads them as comments while this one drops the two
+// characters and reads on. Everything else from a ";" on is a comment, and
+// outer blanks do not count. Quoted values are written in single quotes with
+// inner single quotes doubled, and read back with the doubling undone.
+// Address lists are written relative to the node's address, in lines of
+// about 50 characters. Lines end with carriage return and line feed.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace arbolet {
+
+class AreaBase;
+
+// Reads the records of `contents` into `base` without marking it modified.
+// Errors of a line, and duplicate names and tags when their record ends, are
+// logged with WriteWithSource under `file_name` at level 5; an echo whose
+// host area does not exist is logged with texts 809 and 810 and kept without
+// an area. `progress`, when given, is told the offset after each line.
+void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_view file_name,
+                         const std::function<void(std::size_t)>& progress = {});
+
+// The whole file for `base`: every area in base order, then every echo.
+std::string AreaControlFileText(const AreaBase& base);
+
+}  // namespace arbolet
