@@ -35,7 +35,10 @@ class ReplacementFile {
   const std::string& Path() const { return path_; }
 
  private:
+  void Flush();
+
   std::string path_;
+  std::string system_path_;
   std::string temporary_path_;
   int descriptor_ = -1;
   std::string buffer_;

@@ -1,0 +1,119 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+#include <ctime>
+
+#include "platform/code_page.h"
+
+namespace arbolet::platform {
+namespace {
+
+std::tm ToTm(const LocalTime& time) {
+  std::tm tm{};
+  tm.tm_year = time.Year - 1900;
+  tm.tm_mon = time.Month - 1;
+  tm.tm_mday = time.Day;
+  tm.tm_hour = time.Hour;
+  tm.tm_min = time.Minute;
+  tm.tm_sec = time.Second;
+  tm.tm_isdst = -1;
+  return tm;
+}
+
+LocalTime FromTm(const std::tm& tm) {
+  LocalTime time;
+  time.Year = tm.tm_year + 1900;
+  time.Month = tm.tm_mon + 1;
+  time.Day = tm.tm_mday;
+  time.Hour = tm.tm_hour;
+  time.Minute = tm.tm_min;
+  time.Second = tm.tm_sec;
+  time.DayOfWeek = tm.tm_wday;
+  return time;
+}
+
+// The locale's rendering of a time by one strftime conversion, in CP866.
+std::string LocaleText(const LocalTime& time, const char* format) {
+  std::tm tm = ToTm(time);
+  // mktime fills in the week day, the year day and the zone that some
+  // locales' formats show; the fields themselves are printed as given.
+  std::tm normalized = tm;
+  if (mktime(&normalized) != static_cast<time_t>(-1)) {
+    tm.tm_wday = normalized.tm_wday;
+    tm.tm_yday = normalized.tm_yday;
+    tm.tm_isdst = normalized.tm_isdst;
+    tm.tm_gmtoff = normalized.tm_gmtoff;
+    tm.tm_zone = normalized.tm_zone;
+  }
+  char buffer[256];
+  const std::size_t length = std::strftime(buffer, sizeof buffer, format, &tm);
+  return FromSystemLossy(std::string_view(buffer, length));
+}
+
+// Day of the week (0 = Sunday) of a Gregorian date.
+int WeekDay(int year, int month, int day) {
+  static constexpr int kOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 1 || month > 12) return 0;
+  if (month < 3) --year;
+  const int result = (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
+  return result < 0 ? result + 7 : result;
+}
+
+constexpr int kFirstDosYear = 1980;
+constexpr int kLastDosYear = 2107;
+
+}  // namespace
+
+std::uint64_t TickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
+}
+
+LocalTime Now() { return ToLocalTime(NowSeconds()); }
+
+LocalTime ToLocalTime(std::int64_t seconds) {
+  const time_t value = static_cast<time_t>(seconds);
+  std::tm tm{};
+  if (!localtime_r(&value, &tm)) return LocalTime{};
+  return FromTm(tm);
+}
+
+std::int64_t FromLocalTime(const LocalTime& time) {
+  std::tm tm = ToTm(time);
+  return static_cast<std::int64_t>(mktime(&tm));
+}
+
+std::int64_t NowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string ShortDateText(const LocalTime& time) { return LocaleText(time, "%x"); }
+std::string LongTimeText(const LocalTime& time) { return LocaleText(time, "%X"); }
+
+std::uint32_t PackDosTime(const LocalTime& time) {
+  // The packed form holds the years 1980 to 2107 only; times outside become
+  // the nearest time it can hold.
+  if (time.Year < kFirstDosYear) return PackDosTime(LocalTime{kFirstDosYear, 1, 1, 0, 0, 0, 2});
+  if (time.Year > kLastDosYear) return PackDosTime(LocalTime{kLastDosYear, 12, 31, 23, 59, 58, 6});
+  const auto field = [](int value, unsigned bits) { return static_cast<std::uint32_t>(value) & ((1u << bits) - 1); };
+  return field(time.Year - kFirstDosYear, 7) << 25 | field(time.Month, 4) << 21 | field(time.Day, 5) << 16 |
+         field(time.Hour, 5) << 11 | field(time.Minute, 6) << 5 | field(time.Second / 2, 5);
+}
+
+LocalTime UnpackDosTime(std::uint32_t dos_time) {
+  LocalTime time;
+  time.Year = kFirstDosYear + static_cast<int>(dos_time >> 25);
+  time.Month = static_cast<int>(dos_time >> 21 & 0x0F);
+  time.Day = static_cast<int>(dos_time >> 16 & 0x1F);
+  time.Hour = static_cast<int>(dos_time >> 11 & 0x1F);
+  time.Minute = static_cast<int>(dos_time >> 5 & 0x3F);
+  time.Second = static_cast<int>(dos_time & 0x1F) * 2;
+  time.DayOfWeek = WeekDay(time.Year, time.Month, time.Day);
+  return time;
+}
+
+std::uint32_t DosTimeFromSeconds(std::int64_t seconds) { return PackDosTime(ToLocalTime(seconds)); }
+
+std::int64_t SecondsFromDosTime(std::uint32_t dos_time) { return FromLocalTime(UnpackDosTime(dos_time)); }
+
+}  // namespace arbolet::platform

@@ -1,0 +1,140 @@
+#include "platform/directory_cache.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "platform/code_page.h"
+#include "shell/case_table.h"
+
+namespace arbolet::platform {
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The key a system name is filed under, or nothing for a name that has no
+// CP866 form (no CP866 name can ever ask for it).
+std::optional<std::string> FoldedName(const std::string& system_name) {
+  auto cp866 = FromSystem(system_name);
+  if (!cp866) return std::nullopt;
+  return ToUpper(*cp866);
+}
+
+bool DirectoryStatus(const std::string& directory, struct stat& status) {
+  return stat(directory.empty() ? "." : directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names) {
+  DIR* handle = opendir(directory.empty() ? "." : directory.c_str());
+  if (!handle) return false;
+  errno = 0;
+  while (const dirent* entry = readdir(handle)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+    errno = 0;
+  }
+  const int error = errno;
+  closedir(handle);
+  errno = error;
+  return error == 0;
+}
+
+std::size_t DirectoryCache::KeyHash::operator()(const Key& key) const noexcept {
+  return std::hash<unsigned long long>()(static_cast<unsigned long long>(key.Inode)) ^
+         (std::hash<unsigned long long>()(static_cast<unsigned long long>(key.Device)) << 1);
+}
+
+DirectoryCache& DirectoryCache::Instance() {
+  static DirectoryCache cache;
+  return cache;
+}
+
+DirectoryCache::Listing DirectoryCache::MakeListing(const struct stat& status,
+                                                    const std::vector<std::string>& names) {
+  Listing listing;
+  listing.Time = status.st_mtim;
+  listing.Names.reserve(names.size());
+  for (const std::string& name : names)
+    if (auto folded = FoldedName(name)) listing.Names[*folded].push_back(name);
+  return listing;
+}
+
+DirectoryCache::Listing* DirectoryCache::Existing(const std::string& directory, struct stat& status) {
+  if (!DirectoryStatus(directory, status)) return nullptr;
+  const auto it = listings_.find(Key{status.st_dev, status.st_ino});
+  return it == listings_.end() ? nullptr : &it->second;
+}
+
+DirectoryCache::Listing* DirectoryCache::Current(const std::string& directory) {
+  struct stat status;
+  if (!DirectoryStatus(directory, status)) return nullptr;
+  const Key key{status.st_dev, status.st_ino};
+  if (const auto it = listings_.find(key);
+      it != listings_.end() && SameTime(it->second.Time, status.st_mtim))
+    return &it->second;
+  std::vector<std::string> names;
+  if (!ReadDirectoryNames(directory, names)) return nullptr;
+  ++listings_read_;
+  return &(listings_[key] = MakeListing(status, names));
+}
+
+std::optional<std::string> DirectoryCache::Find(const std::string& directory,
+                                                std::string_view cp866_name) {
+  Listing* listing = Current(directory);
+  if (!listing) return std::nullopt;
+  const auto it = listing->Names.find(ToUpper(cp866_name));
+  if (it == listing->Names.end() || it->second.empty()) return std::nullopt;
+  return *std::min_element(it->second.begin(), it->second.end());
+}
+
+void DirectoryCache::Store(const struct stat& before, const std::vector<std::string>& names) {
+  ++listings_read_;
+  listings_[Key{before.st_dev, before.st_ino}] = MakeListing(before, names);
+}
+
+void DirectoryCache::BeforeChange(const std::string& directory) {
+  struct stat status;
+  Listing* listing = Existing(directory, status);
+  if (listing && !SameTime(listing->Time, status.st_mtim))
+    listings_.erase(Key{status.st_dev, status.st_ino});
+}
+
+void DirectoryCache::Added(const std::string& directory, const std::string& system_name) {
+  struct stat status;
+  Listing* listing = Existing(directory, status);
+  if (!listing) return;
+  listing->Time = status.st_mtim;
+  const auto folded = FoldedName(system_name);
+  if (!folded) return;
+  auto& names = listing->Names[*folded];
+  if (std::find(names.begin(), names.end(), system_name) == names.end()) names.push_back(system_name);
+}
+
+void DirectoryCache::Removed(const std::string& directory, const std::string& system_name) {
+  struct stat status;
+  Listing* listing = Existing(directory, status);
+  if (!listing) return;
+  listing->Time = status.st_mtim;
+  const auto folded = FoldedName(system_name);
+  if (!folded) return;
+  const auto it = listing->Names.find(*folded);
+  if (it == listing->Names.end()) return;
+  std::erase(it->second, system_name);
+  if (it->second.empty()) listing->Names.erase(it);
+}
+
+void DirectoryCache::ForgetDirectory(const std::string& directory) {
+  struct stat status;
+  if (Existing(directory, status)) listings_.erase(Key{status.st_dev, status.st_ino});
+}
+
+void DirectoryCache::Clear() { listings_.clear(); }
+
+}  // namespace arbolet::platform

@@ -1,0 +1,86 @@
+#pragma once
+// The per-run memory of directory listings behind the case-insensitive
+// lookup of existing names. A listing is read once and then answers every
+// lookup in that directory by one hash probe, so a scan of a directory of
+// many thousands of names stays linear.
+//
+// Listings are kept by the directory's device and inode, so every spelling of
+// a directory shares one listing, and with the directory's modification time
+// at reading: a directory that another program changed since is read again
+// on its next lookup. The program's own changes go through Added and Removed,
+// which keep a listing right without reading it again.
+//
+// Internal to the platform layer; directory names here are in the system's
+// character set, looked-up names in CP866.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace arbolet::platform {
+
+// Reads the names of `directory` ("." and ".." left out). False, with errno
+// set, when the directory cannot be read.
+bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names);
+
+class DirectoryCache {
+ public:
+  static DirectoryCache& Instance();
+
+  // The name that `directory` holds and that equals `cp866_name` under the
+  // CP866 case table (in the system's character set); nothing when there is
+  // none or the directory cannot be read. When several names match, the
+  // smallest in byte order, so the choice does not change from run to run.
+  std::optional<std::string> Find(const std::string& directory, std::string_view cp866_name);
+
+  // A listing that was read elsewhere (by a directory walk); `before` is the
+  // directory's status taken before the reading began.
+  void Store(const struct stat& before, const std::vector<std::string>& names);
+
+  // Around a change that the program makes in `directory`: BeforeChange drops
+  // a listing that is already stale, so that Added and Removed, called after
+  // a change that succeeded, only ever correct a listing that was right.
+  void BeforeChange(const std::string& directory);
+  void Added(const std::string& directory, const std::string& system_name);
+  void Removed(const std::string& directory, const std::string& system_name);
+
+  // Drops the listing of `directory` itself (before it is removed, so that a
+  // new directory that reuses its inode starts afresh).
+  void ForgetDirectory(const std::string& directory);
+  void Clear();
+
+  // How many listings have been read since the start (for the tests that
+  // make sure lookups do not read a directory again and again).
+  std::size_t ListingsRead() const { return listings_read_; }
+
+ private:
+  struct Key {
+    dev_t Device;
+    ino_t Inode;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const noexcept;
+  };
+  struct Listing {
+    timespec Time{};
+    // Case-folded CP866 name -> the system names that fold to it.
+    std::unordered_map<std::string, std::vector<std::string>> Names;
+  };
+
+  Listing* Current(const std::string& directory);
+  Listing* Existing(const std::string& directory, struct stat& status);
+  static Listing MakeListing(const struct stat& status, const std::vector<std::string>& names);
+
+  std::unordered_map<Key, Listing, KeyHash> listings_;
+  std::size_t listings_read_ = 0;
+};
+
+}  // namespace arbolet::platform

@@ -1,0 +1,102 @@
+#include "platform/environment.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/system_path.h"
+#include "shell/case_table.h"
+
+namespace arbolet::platform {
+namespace {
+
+// argv[0] as main received it; argv outlives every use.
+const char* g_argv0 = nullptr;
+
+// The executable's path in the system's set: the kernel's answer, else
+// argv[0] (as given when it names a directory, else found on PATH).
+std::string ExecutablePath() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length > 0) return std::string(buffer, static_cast<std::size_t>(length));
+  const std::string argv0 = g_argv0 ? g_argv0 : "";
+  if (argv0.empty() || argv0.find('/') != std::string::npos) return argv0;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    std::string directory(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    const std::string candidate = JoinSystemPath(directory.empty() ? "." : directory, argv0);
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return argv0;
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+void WriteDescriptor(int descriptor, std::string_view cp866) {
+  const std::string text = ToSystem(cp866);
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = write(descriptor, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere else to say that the console is gone
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+void SetExecutablePath(const char* argv0) { g_argv0 = argv0; }
+
+std::string ProgramDirectory() {
+  if (auto home = GetEnvironment("ARBOLET_HOME"); home && !home->empty())
+    return WithoutTrailingSeparators(FullPath(*home));
+  const PathParts parts = SplitPath(ExecutablePath());
+  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
+  return WithoutTrailingSeparators(FullPath(Cp866Path(directory)));
+}
+
+std::string ProgramName() {
+  std::string name = Cp866Path(SplitPath(ExecutablePath()).Name);
+  // Names carry no extension here; one that ends in ".exe" came from a
+  // configuration written for Win32.
+  if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".exe"))
+    name.resize(name.size() - 4);
+  return name.empty() ? "arbolet" : name;
+}
+
+std::string ProgramFilePath(std::string_view extension) {
+  return ProgramDirectory() + kSeparator + ProgramName() + std::string(extension);
+}
+
+std::string InstalledDataDirectory() { return FromSystemLossy(ARBOLET_DATA_DIR); }
+
+std::optional<std::string> GetEnvironment(std::string_view name) {
+  const auto system_name = ToSystemExact(name);
+  if (!system_name) return std::nullopt;
+  const char* value = std::getenv(system_name->c_str());
+  if (!value) return std::nullopt;
+  if (auto cp866 = FromSystem(value)) return cp866;
+  return FromSystemLossy(value);
+}
+
+void WriteStandardOutput(std::string_view cp866) { WriteDescriptor(STDOUT_FILENO, cp866); }
+void WriteStandardError(std::string_view cp866) { WriteDescriptor(STDERR_FILENO, cp866); }
+
+bool HasTerminal() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term && *term;
+}
+
+}  // namespace arbolet::platform

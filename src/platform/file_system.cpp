@@ -1,0 +1,331 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/code_page.h"
+#include "platform/directory_cache.h"
+#include "platform/system_path.h"
+#include "platform/temporary_file.h"
+#include "shell/error.h"
+
+namespace arbolet::platform {
+namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 16;
+
+bool StatusOf(const std::string& path, struct stat& status) { return stat(path.c_str(), &status) == 0; }
+
+FileInfo MakeFileInfo(std::string name, const struct stat& status) {
+  FileInfo info;
+  info.Size = static_cast<std::uint64_t>(status.st_size);
+  info.Seconds = status.st_mtime;
+  info.Time = DosTimeFromSeconds(status.st_mtime);
+  info.Attributes = S_ISDIR(status.st_mode) ? kDirectory : kArchive;
+  if ((status.st_mode & S_IWUSR) == 0) info.Attributes |= kReadOnly;
+  if (!name.empty() && name[0] == '.') info.Attributes |= kHidden;
+  info.Name = std::move(name);
+  return info;
+}
+
+// "<path>: <the system's reason>", the text of a failed file operation.
+std::string FailureText(std::string_view path) {
+  return std::string(path) + ": " + LastErrorText();
+}
+
+// Closes a descriptor without disturbing errno.
+void CloseKeepingError(int descriptor) {
+  const int error = errno;
+  close(descriptor);
+  errno = error;
+}
+
+// Copies `source` onto `target` through a temporary file beside it, keeping
+// the source's permissions and times. The old target stays as it was until
+// the copy is complete.
+bool CopyThroughTemporary(const std::string& source, const std::string& target) {
+  const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) return false;
+  struct stat status;
+  const bool status_read = fstat(input, &status) == 0;
+  if (!status_read || !S_ISREG(status.st_mode)) {
+    if (status_read) errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    CloseKeepingError(input);
+    return false;
+  }
+  std::string temporary;
+  const int output = CreateTemporaryBeside(target, temporary);
+  if (output < 0) {
+    CloseKeepingError(input);
+    return false;
+  }
+  const auto fail = [&] {
+    CloseKeepingError(input);
+    CloseKeepingError(output);
+    DiscardTemporary(temporary);
+    return false;
+  };
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    const ssize_t got = read(input, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail();
+    if (got == 0) break;
+    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return fail();
+  }
+  const timespec times[2] = {status.st_atim, status.st_mtim};
+  if (fchmod(output, status.st_mode & 07777) != 0 || futimens(output, times) != 0) return fail();
+  CloseKeepingError(input);
+  if (!CommitTemporary(output, temporary, target)) {
+    DiscardTemporary(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) return std::nullopt;
+  return Cp866Path(*system);
+}
+
+bool FileExists(std::string_view path) {
+  const auto system = ExistingPath(path);
+  struct stat status;
+  return system && StatusOf(*system, status) && S_ISREG(status.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+  const auto system = ExistingPath(path);
+  struct stat status;
+  return system && StatusOf(*system, status) && S_ISDIR(status.st_mode);
+}
+
+std::optional<FileInfo> GetFileInfo(std::string_view path) {
+  const auto system = ExistingPath(path);
+  struct stat status;
+  if (!system || !StatusOf(*system, status)) return std::nullopt;
+  return MakeFileInfo(Cp866Path(SplitPath(*system).Name), status);
+}
+
+std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
+                                    std::vector<std::string>* skipped) {
+  const auto system = ExistingPath(directory);
+  struct stat before;
+  if (!system || !StatusOf(*system, before)) throw IoError(FailureText(directory));
+  if (!S_ISDIR(before.st_mode)) {
+    errno = ENOTDIR;
+    throw IoError(FailureText(directory));
+  }
+  std::vector<std::string> names;
+  if (!ReadDirectoryNames(*system, names)) throw IoError(FailureText(directory));
+  DirectoryCache::Instance().Store(before, names);
+
+  std::vector<FileInfo> entries;
+  entries.reserve(names.size());
+  for (const std::string& name : names) {
+    struct stat status;
+    if (!StatusOf(JoinSystemPath(*system, name), status)) continue;
+    const bool listed = S_ISREG(status.st_mode) ||
+                        (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories);
+    if (!listed) continue;
+    auto cp866 = FromSystem(name);
+    if (!cp866) {
+      if (skipped) skipped->push_back(FromSystemLossy(name));
+      continue;
+    }
+    entries.push_back(MakeFileInfo(std::move(*cp866), status));
+  }
+  return entries;
+}
+
+void ForgetDirectoryCache() { DirectoryCache::Instance().Clear(); }
+
+bool CreateDirectory(std::string_view path) {
+  const auto target = TargetPath(path);
+  if (!target) return false;
+  struct stat status;
+  if (StatusOf(*target, status)) {
+    if (S_ISDIR(status.st_mode)) return true;
+    errno = EEXIST;
+    return false;
+  }
+  NoteBeforeChange(*target);
+  if (mkdir(target->c_str(), 0777) != 0) return errno == EEXIST && DirectoryExists(path);
+  NoteAdded(*target);
+  return true;
+}
+
+bool CreateDirectories(std::string_view path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  for (std::size_t at = path.find('/', 1); at != std::string_view::npos; at = path.find('/', at + 1))
+    if (path[at - 1] != '/' && !CreateDirectory(path.substr(0, at))) return false;
+  return path.back() == '/' || CreateDirectory(path);
+}
+
+bool RemoveDirectory(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) return false;
+  DirectoryCache::Instance().ForgetDirectory(*system);
+  NoteBeforeChange(*system);
+  if (rmdir(system->c_str()) != 0) return false;
+  NoteRemoved(*system);
+  return true;
+}
+
+bool DeleteFileForced(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) return false;
+  struct stat status;
+  if (lstat(system->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  NoteBeforeChange(*system);
+  if (unlink(system->c_str()) != 0) return false;
+  NoteRemoved(*system);
+  return true;
+}
+
+bool MoveFileReplacing(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return false;
+  const auto to = TargetPath(destination);
+  if (!to) return false;
+  if (*from == *to) return true;
+  NoteBeforeChange(*from);
+  NoteBeforeChange(*to);
+  if (rename(from->c_str(), to->c_str()) == 0) {
+    NoteRemoved(*from);
+    NoteAdded(*to);
+    return true;
+  }
+  if (errno != EXDEV || !CopyThroughTemporary(*from, *to)) return false;
+  if (unlink(from->c_str()) != 0) return false;
+  NoteRemoved(*from);
+  return true;
+}
+
+bool CopyFileReplacing(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return false;
+  const auto to = TargetPath(destination);
+  if (!to) return false;
+  struct stat from_status, to_status;
+  if (StatusOf(*from, from_status) && StatusOf(*to, to_status) &&
+      from_status.st_dev == to_status.st_dev && from_status.st_ino == to_status.st_ino)
+    return true;  // the file itself: nothing to copy
+  return CopyThroughTemporary(*from, *to);
+}
+
+bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
+  const auto system = ExistingPath(path);
+  if (!system) return false;
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(SecondsFromDosTime(dos_time)), 0}};
+  return utimensat(AT_FDCWD, system->c_str(), times, 0) == 0;
+}
+
+bool ShortName(std::string_view, std::string& short_name) {
+  short_name.clear();
+  return false;
+}
+
+std::string ReadWholeFile(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) throw IoError(FailureText(path));
+  const int descriptor = open(system->c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw IoError(FailureText(path));
+  struct stat status;
+  std::string contents;
+  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+  char block[kCopyBlock];
+  for (;;) {
+    const ssize_t got = read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      CloseKeepingError(descriptor);
+      throw IoError(FailureText(path));
+    }
+    if (got == 0) break;
+    contents.append(block, static_cast<std::size_t>(got));
+  }
+  close(descriptor);
+  return contents;
+}
+
+bool CreateExclusive(std::string_view path) {
+  const auto system = SystemPath(path);
+  if (!system) return false;
+  // A flag that another program wrote in other letters is taken all the same.
+  if (ResolveSystemPath(*system)) {
+    errno = EEXIST;
+    return false;
+  }
+  const std::string target = TargetSystemPath(*system);
+  NoteBeforeChange(target);
+  const int descriptor = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  close(descriptor);
+  NoteAdded(target);
+  return true;
+}
+
+std::string CurrentDirectory() {
+  char* current = getcwd(nullptr, 0);
+  if (!current) return ".";
+  std::string path = Cp866Path(current);
+  std::free(current);
+  return path;
+}
+
+bool SetCurrentDirectory(std::string_view path) {
+  const auto system = ExistingPath(path);
+  return system && chdir(system->c_str()) == 0;
+}
+
+std::string FullPath(std::string_view path) {
+  const std::string joined =
+      !path.empty() && path[0] == '/' ? std::string(path) : CurrentDirectory() + '/' + std::string(path);
+  std::vector<std::string_view> parts;
+  std::string_view rest = joined;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string full;
+  for (const std::string_view part : parts) (full += '/') += part;
+  return full.empty() ? "/" : full;
+}
+
+std::string LastErrorText() {
+  const int code = errno;
+  char buffer[256];
+  // The GNU strerror_r returns the text, which need not be in `buffer`.
+  const char* text = strerror_r(code, buffer, sizeof buffer);
+  std::string result = FromSystemLossy(text);
+  errno = code;
+  return result;
+}
+
+int LastErrorCode() { return errno; }
+
+}  // namespace arbolet::platform

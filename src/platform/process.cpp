@@ -1,0 +1,123 @@
+#include "platform/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/code_page.h"
+
+extern char** environ;
+
+namespace arbolet::platform {
+namespace {
+
+// posix_spawn attributes and file actions are C objects that must be
+// destroyed on every path; these holders do it.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() { ok_ = posix_spawnattr_init(&value_) == 0; }
+  ~SpawnAttributes() {
+    if (ok_) posix_spawnattr_destroy(&value_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  bool Ok() const { return ok_; }
+  posix_spawnattr_t* Get() { return &value_; }
+
+ private:
+  posix_spawnattr_t value_;
+  bool ok_ = false;
+};
+
+class SpawnFileActions {
+ public:
+  SpawnFileActions() { ok_ = posix_spawn_file_actions_init(&value_) == 0; }
+  ~SpawnFileActions() {
+    if (ok_) posix_spawn_file_actions_destroy(&value_);
+  }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  bool Ok() const { return ok_; }
+  posix_spawn_file_actions_t* Get() { return &value_; }
+
+ private:
+  posix_spawn_file_actions_t value_;
+  bool ok_ = false;
+};
+
+// The child starts with every signal at its default action and none blocked:
+// whatever the text screen ignores or blocks (SIGPIPE, SIGINT, SIGWINCH) is
+// not the archiver's business.
+int PrepareAttributes(SpawnAttributes& attributes) {
+  if (!attributes.Ok()) return ENOMEM;
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  if (int error = posix_spawnattr_setsigdefault(attributes.Get(), &all)) return error;
+  if (int error = posix_spawnattr_setsigmask(attributes.Get(), &none)) return error;
+  return posix_spawnattr_setflags(attributes.Get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+// Only the three standard descriptors reach the child, as a Win32 process
+// started without inherited handles gets nothing else of ours.
+int PrepareFileActions(SpawnFileActions& actions, ChildOutput output) {
+  if (!actions.Ok()) return ENOMEM;
+  if (output == ChildOutput::kDiscarded) {
+    if (int error = posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null",
+                                                     O_WRONLY, 0))
+      return error;
+    if (int error = posix_spawn_file_actions_adddup2(actions.Get(), STDOUT_FILENO, STDERR_FILENO))
+      return error;
+  }
+  return posix_spawn_file_actions_addclosefrom_np(actions.Get(), STDERR_FILENO + 1);
+}
+
+int WaitForEnd(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -errno;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 128;
+}
+
+}  // namespace
+
+int StartAndWait(std::string_view program, const std::vector<std::string>& arguments,
+                 ChildOutput output) {
+  std::vector<std::string> system_texts;
+  system_texts.reserve(arguments.size() + 1);
+  const auto convert = [&](std::string_view text) {
+    std::optional<std::string> converted = ToSystemExact(text);
+    if (converted) system_texts.push_back(std::move(*converted));
+    return converted.has_value();
+  };
+  if (!convert(program)) return -EILSEQ;
+  for (const std::string& argument : arguments)
+    if (!convert(argument)) return -EILSEQ;
+  std::vector<char*> argv;
+  argv.reserve(system_texts.size() + 1);
+  for (std::string& text : system_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  SpawnAttributes attributes;
+  if (int error = PrepareAttributes(attributes)) return -error;
+  SpawnFileActions actions;
+  if (int error = PrepareFileActions(actions, output)) return -error;
+
+  pid_t child = 0;
+  // glibc reports a failed exec through the result, so a program that cannot
+  // run gives its errno here rather than an exit code of 127.
+  if (int error = posix_spawn(&child, argv[0], actions.Get(), attributes.Get(), argv.data(), environ))
+    return -error;
+  return WaitForEnd(child);
+}
+
+}  // namespace arbolet::platform

@@ -1,0 +1,30 @@
+#pragma once
+// Starting another program and waiting for its end. Programs are started
+// directly, never through a shell: the argument vector reaches the program as
+// given, so a file name can never turn into two arguments or an option. The
+// child inherits the current directory and the environment, and no file
+// descriptor beyond standard input, output and error.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arbolet::platform {
+
+// Where the child's standard output and error go. Archivers and description
+// tools run discarded, so that they cannot scribble over the text screen.
+enum class ChildOutput { kInherited, kDiscarded };
+
+// Starts the program file `program` (a path, CP866) with `arguments` (CP866,
+// without the program's own name, which the child receives as argv[0]) and
+// waits without time limit for it to end. Texts are converted to the system's
+// character set first.
+//
+// Returns the exit code (0 or above), 128 plus the signal number for a
+// program killed by a signal, or the negated errno of a start that failed
+// (-ENOENT, that is -2, for a program file that is not there; -EILSEQ for a
+// text that has no form in the system's character set). Never raises.
+int StartAndWait(std::string_view program, const std::vector<std::string>& arguments,
+                 ChildOutput output);
+
+}  // namespace arbolet::platform

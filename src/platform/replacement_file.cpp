@@ -1,0 +1,69 @@
+#include "platform/replacement_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/system_path.h"
+#include "platform/temporary_file.h"
+#include "shell/error.h"
+
+namespace arbolet::platform {
+namespace {
+
+// Bytes collected before they go to the disk in one write.
+constexpr std::size_t kBufferSize = 1 << 16;
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string_view path) {
+  const auto system = SystemPath(path);
+  if (!system) throw IoError(std::string(path) + ": " + LastErrorText());
+  system_path_ = TargetSystemPath(*system);
+  path_ = Cp866Path(system_path_);
+  descriptor_ = CreateTemporaryBeside(system_path_, temporary_path_);
+  if (descriptor_ < 0) throw IoError(path_ + ": " + LastErrorText());
+  // The new file takes the old one's permissions, so that a list that other
+  // programs read stays readable to them.
+  struct stat status;
+  if (stat(system_path_.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    fchmod(descriptor_, status.st_mode & 07777);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+  if (!temporary_path_.empty()) DiscardTemporary(temporary_path_);
+}
+
+void ReplacementFile::Write(std::string_view bytes) {
+  if (descriptor_ < 0) throw std::logic_error("ReplacementFile written after Commit");
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void ReplacementFile::Flush() {
+  if (!WriteAll(descriptor_, buffer_.data(), buffer_.size())) throw IoError(path_ + ": " + LastErrorText());
+  buffer_.clear();
+}
+
+void ReplacementFile::Commit(const std::function<void()>& before_rename) {
+  if (descriptor_ < 0) throw std::logic_error("ReplacementFile committed twice");
+  Flush();
+  if (fsync(descriptor_) != 0) throw IoError(path_ + ": " + LastErrorText());
+  if (before_rename) before_rename();
+  const int descriptor = std::exchange(descriptor_, -1);
+  if (!CommitTemporary(descriptor, temporary_path_, system_path_)) throw IoError(path_ + ": " + LastErrorText());
+  temporary_path_.clear();
+}
+
+void ReplaceFileContents(std::string_view path, std::string_view bytes) {
+  ReplacementFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+}  // namespace arbolet::platform

@@ -1,0 +1,128 @@
+#include "platform/system_path.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/code_page.h"
+#include "platform/directory_cache.h"
+
+namespace arbolet::platform {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0;
+}
+
+bool IsSpecialName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
+
+}  // namespace
+
+std::optional<std::string> SystemPath(std::string_view cp866) {
+  if (cp866.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  if (cp866.find('\0') != std::string_view::npos) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  auto system = ToSystemExact(cp866);
+  if (!system) errno = EILSEQ;
+  return system;
+}
+
+PathParts SplitPath(const std::string& path) {
+  std::size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  const std::size_t slash = path.rfind('/', end - 1);
+  if (end == 0 || slash == std::string::npos) return {"", path.substr(0, end)};
+  std::size_t directory_end = slash;
+  while (directory_end > 0 && path[directory_end - 1] == '/') --directory_end;
+  std::string directory = directory_end == 0 ? "/" : path.substr(0, directory_end);
+  return {std::move(directory), path.substr(slash + 1, end - slash - 1)};
+}
+
+std::string JoinSystemPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + '/' + name;
+}
+
+std::optional<std::string> ResolveSystemPath(const std::string& path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  if (Exists(path)) return path;
+  if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+  const PathParts parts = SplitPath(path);
+  if (IsSpecialName(parts.Name)) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::string directory = parts.Directory;
+  if (!directory.empty()) {
+    auto resolved = ResolveSystemPath(directory);
+    if (!resolved) return std::nullopt;
+    if (*resolved != directory) {
+      directory = std::move(*resolved);
+      std::string candidate = JoinSystemPath(directory, parts.Name);
+      if (Exists(candidate)) return candidate;
+    }
+  }
+  const auto cp866 = FromSystem(parts.Name);
+  const auto actual = cp866 ? DirectoryCache::Instance().Find(directory, *cp866) : std::nullopt;
+  if (!actual) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  return JoinSystemPath(directory, *actual);
+}
+
+std::string TargetSystemPath(const std::string& path) {
+  const PathParts parts = SplitPath(path);
+  if (IsSpecialName(parts.Name)) return path;
+  std::string directory = parts.Directory;
+  if (!directory.empty()) directory = ResolveSystemPath(directory).value_or(directory);
+  std::string candidate = JoinSystemPath(directory, parts.Name);
+  if (Exists(candidate)) return candidate;
+  if (const auto cp866 = FromSystem(parts.Name))
+    if (const auto actual = DirectoryCache::Instance().Find(directory, *cp866))
+      return JoinSystemPath(directory, *actual);
+  return candidate;
+}
+
+std::optional<std::string> ExistingPath(std::string_view cp866) {
+  const auto system = SystemPath(cp866);
+  if (!system) return std::nullopt;
+  return ResolveSystemPath(*system);
+}
+
+std::optional<std::string> TargetPath(std::string_view cp866) {
+  const auto system = SystemPath(cp866);
+  if (!system) return std::nullopt;
+  return TargetSystemPath(*system);
+}
+
+std::string Cp866Path(const std::string& system_path) {
+  if (auto cp866 = FromSystem(system_path)) return std::move(*cp866);
+  return FromSystemLossy(system_path);
+}
+
+void NoteAdded(const std::string& system_path) {
+  const PathParts parts = SplitPath(system_path);
+  DirectoryCache::Instance().Added(parts.Directory, parts.Name);
+}
+
+void NoteRemoved(const std::string& system_path) {
+  const PathParts parts = SplitPath(system_path);
+  DirectoryCache::Instance().Removed(parts.Directory, parts.Name);
+}
+
+void NoteBeforeChange(const std::string& system_path) {
+  DirectoryCache::Instance().BeforeChange(SplitPath(system_path).Directory);
+}
+
+}  // namespace arbolet::platform
