@@ -48,6 +48,10 @@ class FakeSystem : public MelodexSystem {
     return std::make_unique<Output>(files[name], writeError);
   }
 
+  bool SameFile(const std::string& first, const std::string& second) override {
+    return first == second && files.count(first) != 0;
+  }
+
   void DeleteFile(const std::string& name) override {
     deleted.push_back(name);
     files.erase(name);

@@ -59,8 +59,13 @@ void Run(const std::vector<std::string>& arguments, MelodexSystem& system) {
   if (arguments.size() == 2) descriptionName = ConvertArgument(system, arguments[1]);
   system.WriteConsole(std::string(kLineEnd) + "Trying " + musicName + std::string(kLineEnd));
 
-  // A failed run must leave no stale description for the caller to take.
-  if (descriptionName) system.DeleteFile(*descriptionName);
+  if (descriptionName) {
+    // Deleting the old description first would destroy the music itself,
+    // and describing it would overwrite it.
+    if (system.SameFile(musicName, *descriptionName)) throw Failure(BadCommandLine());
+    // A failed run must leave no stale description for the caller to take.
+    system.DeleteFile(*descriptionName);
+  }
 
   const Describer describe = DescriberFor(Extension(musicName));
   if (!describe) throw Failure("Unsupported file extension");

@@ -175,7 +175,8 @@ class RealSystem : public MelodexSystem {
   std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
     if (!path) return nullptr;
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat status {};
     // A directory opens for reading on POSIX but is no music file.
@@ -192,6 +193,14 @@ class RealSystem : public MelodexSystem {
     const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw SystemError(ErrorText(errno));
     return std::make_unique<RealOutputFile>(fd);
+  }
+
+  bool SameFile(const std::string& first, const std::string& second) override {
+    const std::optional<std::string> firstPath = SystemName(first);
+    const std::optional<std::string> secondPath = SystemName(second);
+    struct stat a {}, b {};
+    return firstPath && secondPath && ::stat(firstPath->c_str(), &a) == 0 &&
+           ::stat(secondPath->c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   }
 
   void DeleteFile(const std::string& name) override {

@@ -54,6 +54,9 @@ class MelodexSystem {
   // `name` created empty (or truncated); throws SystemError.
   virtual std::unique_ptr<OutputFile> CreateFile(const std::string& name) = 0;
 
+  // True when both names lead to one existing file.
+  virtual bool SameFile(const std::string& first, const std::string& second) = 0;
+
   // Removes `name` if it can; a failure is no concern of the caller.
   virtual void DeleteFile(const std::string& name) = 0;
 };

@@ -73,6 +73,14 @@ TEST_F(MelodexRun, AnArgumentWithoutCp866FormIsRefusedBeforeAnythingIsTouched) {
   EXPECT_TRUE(system_.deleted.empty());
 }
 
+TEST_F(MelodexRun, TheMusicFileIsNeverItsOwnDescription) {
+  system_.files["song.mp3"] = Mp3("");
+  EXPECT_EQ(Run({"song.mp3", "song.mp3"}), 1);
+  EXPECT_EQ(system_.console, kBanner + Trying("song.mp3") + Terminated("Bad command line"));
+  EXPECT_TRUE(system_.deleted.empty());
+  EXPECT_EQ(system_.files["song.mp3"], Mp3(""));
+}
+
 TEST_F(MelodexRun, TheOldDescriptionGoesEvenWhenTheExtensionIsUnsupported) {
   system_.files["out.diz"] = "stale";
   system_.files["a.b\\c"] = Mp3("");

@@ -62,6 +62,15 @@ def main():
                             mx.BANNER + mx.terminated("Bad command line"))
             check.true("%r is not deleted" % bad, os.path.exists(os.path.join(d.encode(), bad)))
 
+        # A description file that is the music file itself would destroy it.
+        for second in ["tune.mod", "./tune.mod"]:
+            code, out = mx.run(["tune.mod", second], d)
+            check.equal("description " + second + ", exit code", code, 1)
+            check.equal("description " + second + ", console", out.decode("utf-8"),
+                        mx.BANNER + mx.trying("tune.mod") + mx.terminated("Bad command line"))
+            check.equal("description " + second + ": the music is intact",
+                        mx.read(path("tune.mod")), mod(b"tune"))
+
         # In the C locale only ASCII names can be taken.
         code, out = mx.run([SONG], d, locale="C")
         check.equal("Cyrillic name in the C locale, exit code", code, 1)

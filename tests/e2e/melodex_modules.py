@@ -65,6 +65,7 @@ def main():
         mx.write(path("cut.xm"), b"Extended Module: Space")
         mx.write(path("mod.xm"), mod(b"a mod", 2000))
         os.mkdir(path("folder.xm"))
+        os.mkfifo(path("pipe.xm"))
         failures = [
             ("exact.mod", "Invalid MOD file format"),
             ("short.mod", "Invalid MOD file format"),
@@ -76,6 +77,7 @@ def main():
             ("missing.xm", "Could not open missing.xm"),
             ("missing.mod", "Could not open missing.mod"),
             ("folder.xm", "Could not open folder.xm"),
+            ("pipe.xm", "Could not open pipe.xm"),
         ]
         for name, message in failures:
             stale()
