@@ -1,0 +1,80 @@
+#include "ftn/byte_reader.h"
+
+#include "shell/case_table.h"
+#include "shell/error.h"
+
+namespace arbolet {
+
+void ByteReader::Missing(std::size_t offset) {
+  throw Error("unexpected end of data at offset " + std::to_string(offset));
+}
+
+void ByteReader::Require(std::size_t count) const {
+  if (count > Remaining()) Missing(bytes_.size());
+}
+
+std::uint8_t ByteReader::PeekByte() const {
+  Require(1);
+  return static_cast<std::uint8_t>(bytes_[offset_]);
+}
+
+std::uint8_t ByteReader::Byte() {
+  const std::uint8_t value = PeekByte();
+  ++offset_;
+  return value;
+}
+
+std::uint16_t ByteReader::Word() {
+  Require(2);
+  const std::uint16_t value = WordAt(bytes_, offset_);
+  offset_ += 2;
+  return value;
+}
+
+std::string_view ByteReader::Bytes(std::size_t count) {
+  Require(count);
+  const std::string_view part = bytes_.substr(offset_, count);
+  offset_ += count;
+  return part;
+}
+
+void ByteReader::Skip(std::size_t count) {
+  Require(count);
+  offset_ += count;
+}
+
+std::string_view ByteReader::ZeroTerminated() {
+  const std::string_view rest = AtEnd() ? std::string_view() : bytes_.substr(offset_);
+  const std::size_t zero = rest.find('\0');
+  if (zero == std::string_view::npos) Missing(bytes_.size());
+  offset_ += zero + 1;
+  return rest.substr(0, zero);
+}
+
+std::string_view ByteReader::Until(std::string_view stops) {
+  if (AtEnd()) return {};
+  const std::string_view rest = bytes_.substr(offset_);
+  const std::size_t stop = rest.find_first_of(stops);
+  const std::string_view part = rest.substr(0, stop);
+  offset_ += part.size();
+  return part;
+}
+
+bool ByteReader::StartsWithNoCase(std::string_view prefix) const {
+  if (Remaining() < prefix.size()) return false;
+  return SameText(bytes_.substr(offset_, prefix.size()), prefix);
+}
+
+std::uint16_t ByteReader::WordAt(std::string_view bytes, std::size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 2) Missing(bytes.size());
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
+                                    static_cast<std::uint8_t>(bytes[offset + 1]) << 8);
+}
+
+std::string_view ByteReader::FieldAt(std::string_view bytes, std::size_t offset, std::size_t width) {
+  if (offset > bytes.size() || bytes.size() - offset < width) Missing(bytes.size());
+  const std::string_view field = bytes.substr(offset, width);
+  return field.substr(0, field.find('\0'));
+}
+
+}  // namespace arbolet

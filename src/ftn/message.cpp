@@ -1,0 +1,234 @@
+#include "ftn/message.h"
+
+#include "ftn/byte_reader.h"
+#include "ftn/integer_text.h"
+#include "ftn/message_attributes.h"
+#include "ftn/msgid.h"
+#include "platform/clock.h"
+#include "shell/case_table.h"
+
+namespace arbolet {
+
+namespace {
+
+constexpr char kKludge = '\x01';
+constexpr char kLineEnd = '\r';
+
+// The first word (up to a blank) and the rest from the start of the second
+// word to the end of the line.
+struct SplitLine {
+  std::string_view first;
+  std::string_view rest;
+};
+
+SplitLine SplitFirstWord(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {text, {}};
+  const std::size_t second = text.find_first_not_of(' ', blank);
+  if (second == std::string_view::npos) return {text.substr(0, blank), {}};
+  return {text.substr(0, blank), text.substr(second)};
+}
+
+std::string_view FirstWord(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return SplitFirstWord(text.substr(start)).first;
+}
+
+std::string_view SecondWord(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return FirstWord(SplitFirstWord(text.substr(start)).rest);
+}
+
+std::uint16_t ParsePoint(std::string_view text) {
+  return static_cast<std::uint16_t>(ParseUnsigned(text, 0xFFFF));
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+  out += line;
+  out += kLineEnd;
+}
+
+void AppendKludge(std::string& out, std::string_view keyword, std::string_view value) {
+  out += kKludge;
+  out += keyword;
+  AppendLine(out, value);
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+FtnAddress WithoutPoint(FtnAddress address) {
+  address.Point = 0;
+  return address;
+}
+
+}  // namespace
+
+std::string CutText(std::string_view text) {
+  return std::string(text.substr(0, Message::kMaxText));
+}
+
+Message::Message() : date_(platform::NowSeconds()) {
+  lines_.reserve(50);
+}
+
+void Message::SetFrom(std::string_view text) { from_ = CutText(text); }
+void Message::SetTo(std::string_view text) { to_ = CutText(text); }
+void Message::SetDest(const FtnAddress& address) { dest_ = address; }
+void Message::SetSubject(std::string_view text) { subject_ = CutText(text); }
+void Message::SetDate(std::int64_t seconds) { date_ = seconds; }
+void Message::SetMsgId(std::string_view text) { msg_id_ = CutText(text); }
+void Message::SetReply(std::string_view text) { reply_ = CutText(text); }
+void Message::SetPid(std::string_view text) { pid_ = CutText(text); }
+void Message::SetFlagsText(std::string_view text) { flags_text_ = CutText(text); }
+void Message::SetAttr(std::uint32_t attributes) { attr_ = attributes; }
+
+void Message::SetOrig(const FtnAddress& address) {
+  orig_ = address;
+  msg_id_ = NewMsgId(address);
+}
+
+void Message::SetArea(std::string_view text) {
+  area_ = SameText(text, "Netmail") ? std::string() : CutText(text);
+}
+
+std::string Message::AreaName() const {
+  return IsEcho() ? area_ : std::string("Netmail");
+}
+
+void Message::AddLine(std::string_view text) {
+  // The body grows in steps of 50 lines.
+  if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + 50);
+  lines_.push_back(CutText(text));
+}
+
+void Message::Write(std::string& out) const {
+  WriteHeader(out);
+  WriteText(out);
+}
+
+void Message::WriteText(std::string& out) const {
+  if (IsEcho()) AppendLine(out, "AREA:" + area_);
+  if (!msg_id_.empty()) AppendKludge(out, "MSGID: ", msg_id_);
+  if (!reply_.empty()) AppendKludge(out, "REPLY: ", reply_);
+  std::uint32_t extended = attr_ & ~kHeaderAttributes;
+  if (IsEcho()) {
+    extended &= kEchomailMask;
+  } else {
+    AppendKludge(out, "INTL ", WithoutPoint(dest_).ToText() + " " + WithoutPoint(orig_).ToText());
+    if (orig_.Point != 0) AppendKludge(out, "FMPT ", std::to_string(orig_.Point));
+    if (dest_.Point != 0) AppendKludge(out, "TOPT ", std::to_string(dest_.Point));
+  }
+  std::string flags = AttributeNames(extended);
+  // A name list is followed by one blank even when no other words follow.
+  if (!flags.empty()) flags += ' ';
+  flags += flags_text_;
+  if (!flags.empty()) AppendKludge(out, "FLAGS ", flags);
+  if (!pid_.empty()) AppendKludge(out, "PID: ", pid_);
+  for (const std::string& line : lines_) AppendLine(out, line);
+  out += '\0';
+}
+
+bool Message::ParseKludge(std::string_view line) {
+  if (line.empty()) return false;
+  if (line[0] != kKludge) {
+    if (IsEcho() && orig_.Zone == 0 && line.starts_with(" * Origin:")) {
+      const std::size_t open = line.find('(');
+      const std::size_t close = line.find(')');
+      if (open != std::string_view::npos && close != std::string_view::npos && open < close)
+        FtnAddress::TryParse(line.substr(open + 1, close - open - 1), orig_);
+    }
+    return false;
+  }
+  const SplitLine split = SplitFirstWord(line.substr(1));
+  const std::string_view keyword = split.first;
+  const std::string_view rest = split.rest;
+  if (SameText(keyword, "MSGID:")) {
+    msg_id_ = CutText(rest);
+  } else if (SameText(keyword, "INTL")) {
+    FtnAddress address;
+    if (FtnAddress::TryParse(FirstWord(rest), address)) dest_.Zone = address.Zone;
+    if (FtnAddress::TryParse(SecondWord(rest), address)) orig_.Zone = address.Zone;
+  } else if (SameText(keyword, "FMPT")) {
+    orig_.Point = ParsePoint(rest);
+  } else if (SameText(keyword, "TOPT")) {
+    dest_.Point = ParsePoint(rest);
+  } else if (SameText(keyword, "REPLY:")) {
+    reply_ = CutText(rest);
+  } else if (SameText(keyword, "PID:")) {
+    pid_ = CutText(rest);
+  } else if (SameText(keyword, "FLAGS")) {
+    std::string others;
+    std::string_view words = rest;
+    while (true) {
+      const std::string_view word = FirstWord(words);
+      if (word.empty()) break;
+      if (const auto bit = AttributeBit(word))
+        attr_ |= *bit;
+      else
+        others.append(word).append(" ");
+      words.remove_prefix(static_cast<std::size_t>(word.data() - words.data()) + word.size());
+    }
+    flags_text_ = CutText(TrimRight(std::move(others)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kLineStops("\r\0", 2);
+
+// A line up to CR, zero or the end, with its CR (and, where the container
+// says so, an LF right after it) consumed.
+std::string_view ReadLine(ByteReader& reader, bool skip_line_feed) {
+  const std::string_view line = reader.Until(kLineStops);
+  if (!reader.AtEnd() && reader.PeekByte() == '\r') {
+    reader.Skip(1);
+    if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
+  }
+  return line.substr(0, Message::kMaxText);
+}
+
+}  // namespace
+
+void Message::ReadAreaLine(ByteReader& reader) {
+  static constexpr std::string_view kArea = "AREA:";
+  if (!reader.StartsWithNoCase(kArea)) return;
+  reader.Skip(kArea.size());
+  area_ = std::string(ReadLine(reader, true));
+}
+
+void Message::ReadText(ByteReader& reader, LineFeed line_feed, TextEnd end) {
+  const bool skip_line_feed = line_feed == LineFeed::kSkippedAfterCr;
+  while (true) {
+    if (reader.AtEnd()) {
+      if (end == TextEnd::kZeroByte) reader.PeekByte();  // raises: the text is cut off
+      return;
+    }
+    if (reader.PeekByte() == 0) {
+      reader.Skip(1);
+      return;
+    }
+    TakeLine(ReadLine(reader, skip_line_feed));
+  }
+}
+
+void Message::TakeLine(std::string_view line) {
+  if (!ParseKludge(line)) AddLine(line);
+}
+
+void Message::CompleteOrigZone() {
+  if (orig_.Zone == 0) {
+    FtnAddress address;
+    if (FtnAddress::TryParse(FirstWord(msg_id_), address)) orig_.Zone = address.Zone;
+  }
+  if (orig_.Zone == 0) orig_.Zone = BaseAddress().Zone;
+}
+
+}  // namespace arbolet

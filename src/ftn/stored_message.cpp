@@ -1,0 +1,104 @@
+#include "ftn/stored_message.h"
+
+#include "ftn/byte_reader.h"
+#include "ftn/byte_writer.h"
+#include "ftn/ftn_date.h"
+#include "ftn/message_attributes.h"
+#include "ftn/packet_format.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/mapped_file.h"
+#include "platform/replacement_file.h"
+#include "shell/error.h"
+
+namespace arbolet {
+
+namespace pf = packet_format;
+
+namespace {
+
+std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+std::unique_ptr<StoredMessage> StoredMessage::New(std::string_view file_name) {
+  return std::unique_ptr<StoredMessage>(new StoredMessage(file_name));
+}
+
+std::unique_ptr<StoredMessage> StoredMessage::Load(std::string_view file_name) {
+  platform::MappedFile file;
+  switch (file.Open(file_name)) {
+    case platform::MappedFile::Failure::kOpen:
+      throw IoError("MsgAPI: error opening file " + Quoted(file_name));
+    case platform::MappedFile::Failure::kMap:
+      throw IoError("MsgAPI: CreateFileMapping error, file " + Quoted(file_name));
+    case platform::MappedFile::Failure::kNone:
+      break;
+  }
+  std::unique_ptr<StoredMessage> message(new StoredMessage(file_name));
+  message->Read(file.View());
+  return message;
+}
+
+void StoredMessage::Read(std::string_view bytes) {
+  const auto word = [&](std::size_t offset) { return ByteReader::WordAt(bytes, offset); };
+  const auto field = [&](std::size_t offset, std::size_t width) {
+    return std::string(ByteReader::FieldAt(bytes, offset, width));
+  };
+  // Every field lies within the header, so this one check covers them all.
+  ByteReader::FieldAt(bytes, 0, pf::kStoredHeaderSize);
+  from_ = field(pf::kStoredFrom, pf::kStoredFromSize);
+  to_ = field(pf::kStoredTo, pf::kStoredToSize);
+  subject_ = field(pf::kStoredSubject, pf::kStoredSubjectSize);
+  attr_ = word(pf::kStoredAttribute);
+  date_ = platform::FromLocalTime(ParseFtnDate(field(pf::kStoredDate, pf::kStoredDateSize)));
+  orig_ = {0, word(pf::kStoredOrigNet), word(pf::kStoredOrigNode), 0};
+  dest_ = {0, word(pf::kStoredDestNet), word(pf::kStoredDestNode), 0};
+  area_.clear();
+  msg_id_.clear();
+  reply_.clear();
+  pid_.clear();
+  flags_text_.clear();
+  lines_.clear();
+  ByteReader reader(bytes, pf::kStoredHeaderSize);
+  ReadText(reader, LineFeed::kStartsNextLine, TextEnd::kZeroByteOrEnd);
+  CompleteOrigZone();
+  modified_ = false;
+}
+
+void StoredMessage::WriteHeader(std::string& out) const {
+  std::string header(pf::kStoredHeaderSize, '\0');
+  PutField(header, pf::kStoredFrom, pf::kStoredFromSize, from_);
+  PutField(header, pf::kStoredTo, pf::kStoredToSize, to_);
+  PutField(header, pf::kStoredSubject, pf::kStoredSubjectSize, subject_);
+  PutField(header, pf::kStoredDate, pf::kStoredDateSize - 1, FtnDateText(platform::ToLocalTime(date_)));
+  PutWord(header, pf::kStoredDestNode, dest_.Node);
+  PutWord(header, pf::kStoredOrigNode, orig_.Node);
+  PutWord(header, pf::kStoredOrigNet, orig_.Net);
+  PutWord(header, pf::kStoredDestNet, dest_.Net);
+  PutWord(header, pf::kStoredDestZone, dest_.Zone);
+  PutWord(header, pf::kStoredOrigZone, orig_.Zone);
+  PutWord(header, pf::kStoredDestPoint, dest_.Point);
+  PutWord(header, pf::kStoredOrigPoint, orig_.Point);
+  PutWord(header, pf::kStoredAttribute, static_cast<std::uint16_t>(attr_ & kHeaderAttributes));
+  out += header;
+}
+
+void StoredMessage::Save() {
+  std::string bytes;
+  Write(bytes);
+  try {
+    platform::ReplaceFileContents(file_name_, bytes);
+  } catch (const IoError&) {
+    throw IoError("MsgAPI: could not create " + Quoted(file_name_));
+  }
+  modified_ = false;
+}
+
+void StoredMessage::Kill() {
+  platform::DeleteFileForced(file_name_);
+}
+
+}  // namespace arbolet

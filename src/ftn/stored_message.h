@@ -1,0 +1,49 @@
+#pragma once
+// A netmail message in its own *.MSG file: a 190-byte header and the text
+// (see packet_format.h). Destroying the object leaves the file alone; Kill
+// deletes it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ftn/message.h"
+
+namespace arbolet {
+
+class StoredMessage : public Message {
+ public:
+  // A new netmail message to be stored under `file_name`; nothing is written
+  // until Save.
+  static std::unique_ptr<StoredMessage> New(std::string_view file_name);
+
+  // Reads the file; Modified is false afterwards. Raises IoError "MsgAPI:
+  // error opening file "<name>"" or "MsgAPI: CreateFileMapping error, file
+  // "<name>"" (an empty file cannot be mapped); the errors of reading (a bad
+  // date, a bad FMPT or TOPT number, a file shorter than its header)
+  // propagate.
+  static std::unique_ptr<StoredMessage> Load(std::string_view file_name);
+
+  // Reads a message from bytes in memory, as Load does from its mapping.
+  void Read(std::string_view bytes);
+
+  // Creates or replaces the file with Write; Modified is false afterwards.
+  // Raises IoError "MsgAPI: could not create "<name>"".
+  void Save();
+
+  const std::string& FileName() const { return file_name_; }
+
+  // Deletes the file.
+  void Kill() override;
+  bool IsModified() const override { return modified_; }
+  void WriteHeader(std::string& out) const override;
+  void SetModified(bool modified) override { modified_ = modified; }
+
+ private:
+  explicit StoredMessage(std::string_view file_name) : file_name_(file_name) {}
+
+  std::string file_name_;
+  bool modified_ = false;
+};
+
+}  // namespace arbolet

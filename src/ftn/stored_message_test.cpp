@@ -1,0 +1,225 @@
+#include "ftn/stored_message.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ftn/ftn_test_bytes.h"
+#include "ftn/message_attributes.h"
+#include "shell/error.h"
+
+namespace arbolet {
+namespace {
+
+using test::Field;
+using test::Word;
+using test::Zeros;
+
+const std::int64_t kDate = test::Stamp(2001, 7, 4, 9, 5, 0);
+
+std::string StoredHeader(std::string_view from, std::string_view to, std::string_view subject,
+                         std::string_view date, FtnAddress orig, FtnAddress dest, std::uint16_t attr) {
+  std::string h = Field(from, 36) + Field(to, 36) + Field(subject, 72) + Field(date, 20);
+  h += Word(0) + Word(dest.Node) + Word(orig.Node) + Word(0) + Word(orig.Net) + Word(dest.Net);
+  h += Word(dest.Zone) + Word(orig.Zone) + Word(dest.Point) + Word(orig.Point);
+  h += Word(0) + Word(attr) + Word(0);
+  return h;
+}
+
+TEST(StoredMessageWrite, GoldenHeaderAndText) {
+  test::ScratchDirectory dir;
+  auto m = StoredMessage::New(dir.File("2.msg"));
+  m->SetFrom("Arbolet robot");
+  m->SetTo("Sysop");
+  m->SetSubject("Re: subscribe");
+  m->SetOrig({9, 100, 20, 3});
+  m->SetMsgId("9:100/20.3 1A2B3C4D");
+  m->SetDest({9, 101, 7, 0});
+  m->SetDate(kDate);
+  m->SetAttr(kAttributePrivate | kAttributeLocal | kAttributeKillSent | kAttributeDirect);
+  m->AddLine("Done.");
+  std::string bytes;
+  m->Write(bytes);
+  const std::string expected =
+      StoredHeader("Arbolet robot", "Sysop", "Re: subscribe", "04 Jul 01  09:05:00", {9, 100, 20, 3},
+                   {9, 101, 7, 0}, 0x0181) +
+      "\x01MSGID: 9:100/20.3 1A2B3C4D\r\x01INTL 9:101/7 9:100/20\r\x01" "FMPT 3\r\x01" "FLAGS DIR \rDone.\r" +
+      Zeros(1);
+  ASSERT_EQ(bytes.size(), expected.size());
+  EXPECT_EQ(bytes, expected);
+  m->Save();
+  EXPECT_EQ(dir.Read("2.msg"), expected);
+}
+
+TEST(StoredMessageWrite, TextFieldsAreCutAtTheirWidthWithoutTerminator) {
+  auto m = StoredMessage::New("x.msg");
+  m->SetFrom(std::string(40, 'f'));
+  m->SetTo(std::string(36, 't'));
+  m->SetSubject(std::string(80, 's'));
+  std::string bytes;
+  m->WriteHeader(bytes);
+  ASSERT_EQ(bytes.size(), 190u);
+  EXPECT_EQ(bytes.substr(0, 36), std::string(36, 'f'));
+  EXPECT_EQ(bytes.substr(36, 36), std::string(36, 't'));
+  EXPECT_EQ(bytes.substr(72, 72), std::string(72, 's'));
+  EXPECT_EQ(bytes[163], '\0');
+}
+
+TEST(StoredMessageRead, FieldsStopAtTheirFirstZeroAndZonesComeFromKludges) {
+  std::string header = StoredHeader("Crash Mail", "Sysop", "Hello", "04 Jul 01  09:05:00", {7, 100, 20, 9},
+                                    {7, 101, 7, 9}, 0x0101);
+  // Stray bytes after the terminators, as other tossers leave them.
+  header[11] = 'Z';
+  header[36 + 6] = 'Q';
+  std::string bytes = header +
+                      "\x01INTL 3:101/7 4:100/20\r\x01TOPT 2\r\x01" "FLAGS IMM\r\x01MSGID: 4:100/20 1\r"
+                      "\x01PATH: x\rAREA:NOT.AN.AREA\rline\r\nnext\r" + Zeros(1) + "after the zero";
+  auto m = StoredMessage::New("x.msg");
+  m->Read(bytes);
+  EXPECT_EQ(m->From(), "Crash Mail");
+  EXPECT_EQ(m->To(), "Sysop");
+  EXPECT_EQ(m->Subject(), "Hello");
+  EXPECT_EQ(m->Date(), kDate);
+  EXPECT_EQ(m->Attr(), 0x0101u | kAttributeImmediate);
+  // The zone and point words of the header are not read.
+  EXPECT_EQ(m->Orig(), (FtnAddress{4, 100, 20, 0}));
+  EXPECT_EQ(m->Dest(), (FtnAddress{3, 101, 7, 2}));
+  EXPECT_EQ(m->Area(), "");
+  EXPECT_EQ(m->Lines(), (std::vector<std::string>{"\x01PATH: x", "AREA:NOT.AN.AREA", "line", "\nnext"}));
+  EXPECT_FALSE(m->IsModified());
+}
+
+TEST(StoredMessageRead, ZonesWithoutIntl) {
+  const FtnAddress saved = BaseAddress();
+  SetBaseAddress({5, 1, 1, 0});
+  const std::string header = StoredHeader("a", "b", "c", "04 Jul 01  09:05:00", {}, {}, 0);
+  auto m = StoredMessage::New("x.msg");
+  m->Read(header + "\x01MSGID: 6:1/2 0\rtext");
+  EXPECT_EQ(m->Orig().Zone, 6);
+  EXPECT_EQ(m->Dest().Zone, 0);  // never completed for stored messages
+  EXPECT_EQ(m->Lines(), (std::vector<std::string>{"text"}));
+  m->Read(header);
+  EXPECT_EQ(m->Orig().Zone, 5);
+  EXPECT_TRUE(m->Lines().empty());
+  SetBaseAddress(saved);
+}
+
+TEST(StoredMessageRead, Errors) {
+  const struct {
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {StoredHeader("a", "b", "c", "Wed, 4 Jul 2001 09:05:00", {}, {}, 0), "MsgAPI: bad date"},
+      {StoredHeader("a", "b", "c", "04 Jul 01 09:05:00", {}, {}, 0), "MsgAPI: bad date"},
+      {StoredHeader("a", "b", "c", "", {}, {}, 0), "MsgAPI: bad date"},
+      {StoredHeader("a", "b", "c", "04 Jux 01  09:05:00", {}, {}, 0), "MsgAPI: invalid month"},
+      {StoredHeader("a", "b", "c", "04 Jul 01  09:05:00", {}, {}, 0).substr(0, 189),
+       "unexpected end of data at offset 189"},
+      {StoredHeader("a", "b", "c", "04 Jul 01  09:05:00", {}, {}, 0) + "\x01TOPT x",
+       "'x' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    auto m = StoredMessage::New("x.msg");
+    try {
+      m->Read(c.bytes);
+      ADD_FAILURE() << c.error;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Text(), c.error);
+    }
+  }
+}
+
+TEST(StoredMessageRead, CutAndFlippedFilesNeverReadPastTheEnd) {
+  auto original = StoredMessage::New("x.msg");
+  original->SetOrig({1, 2, 3, 4});
+  original->SetDest({1, 5, 6, 7});
+  original->SetDate(kDate);
+  original->AddLine("text");
+  std::string bytes;
+  original->Write(bytes);
+  for (std::size_t size = 0; size <= bytes.size(); ++size) {
+    const std::vector<char> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    auto m = StoredMessage::New("x.msg");
+    if (size < 190)
+      EXPECT_THROW(m->Read(std::string_view(cut.data(), cut.size())), Error) << size;
+    else
+      try {
+        m->Read(std::string_view(cut.data(), cut.size()));
+      } catch (const ConvertError&) {
+        // a kludge number cut in the middle ("FMPT ")
+      }
+  }
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (unsigned char value : {0x00, 0x01, 0x0D, 0xFF}) {
+      std::vector<char> flipped(bytes.begin(), bytes.end());
+      flipped[at] = static_cast<char>(value);
+      auto m = StoredMessage::New("x.msg");
+      try {
+        m->Read(std::string_view(flipped.data(), flipped.size()));
+      } catch (const Error&) {
+      }
+    }
+  }
+}
+
+TEST(StoredMessageFile, SaveLoadAndKill) {
+  test::ScratchDirectory dir;
+  auto m = StoredMessage::New(dir.File("7.msg"));
+  m->SetFrom("F");
+  m->SetTo("T");
+  m->SetSubject("S");
+  m->SetOrig({2, 5020, 1, 0});
+  m->SetDest({2, 5020, 2, 1});
+  m->SetDate(kDate);
+  m->SetReply("2:5020/2.1 00000001");
+  m->SetPid("P");
+  m->SetModified(true);
+  m->AddLine("a");
+  m->AddLine("");
+  m->AddLine("b");
+  m->Save();
+  EXPECT_FALSE(m->IsModified());
+
+  auto loaded = StoredMessage::Load(dir.File("7.msg"));
+  EXPECT_EQ(loaded->FileName(), dir.File("7.msg"));
+  EXPECT_EQ(loaded->MsgId(), m->MsgId());
+  EXPECT_EQ(loaded->Orig(), m->Orig());
+  EXPECT_EQ(loaded->Dest(), m->Dest());
+  EXPECT_EQ(loaded->Reply(), m->Reply());
+  EXPECT_EQ(loaded->Pid(), "P");
+  EXPECT_EQ(loaded->Lines(), m->Lines());
+  std::string a, b;
+  m->Write(a);
+  loaded->Write(b);
+  EXPECT_EQ(a, b);
+
+  loaded->Kill();
+  EXPECT_FALSE(std::filesystem::exists(dir.File("7.msg")));
+}
+
+TEST(StoredMessageFile, OpenErrors) {
+  test::ScratchDirectory dir;
+  try {
+    StoredMessage::Load(dir.File("9.msg"));
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text(), "MsgAPI: error opening file \"" + dir.File("9.msg") + "\"");
+  }
+  dir.Write("3.msg", "");
+  try {
+    StoredMessage::Load(dir.File("3.msg"));
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text(), "MsgAPI: CreateFileMapping error, file \"" + dir.File("3.msg") + "\"");
+  }
+  auto m = StoredMessage::New(dir.File("none/4.msg"));
+  try {
+    m->Save();
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text(), "MsgAPI: could not create \"" + dir.File("none/4.msg") + "\"");
+  }
+}
+
+}  // namespace
+}  // namespace arbolet
