@@ -21,7 +21,7 @@ class FakeSystem : public MelodexSystem {
   std::string console;
   // Arguments that have no CP866 form.
   std::set<std::string> unconvertible;
-  // When set, CreateFile throws SystemError with this text.
+  // When set, CreateOutputFile throws SystemError with this text.
   std::optional<std::string> createError;
   // When set, writes to created files throw SystemError with this text.
   std::optional<std::string> writeError;
@@ -36,13 +36,13 @@ class FakeSystem : public MelodexSystem {
 
   bool FileExists(const std::string& name) override { return files.count(name) != 0; }
 
-  std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
+  std::unique_ptr<InputFile> OpenInputFile(const std::string& name) override {
     const auto found = files.find(name);
     if (found == files.end()) return nullptr;
     return std::make_unique<Input>(found->second);
   }
 
-  std::unique_ptr<OutputFile> CreateFile(const std::string& name) override {
+  std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) override {
     if (createError) throw SystemError(*createError);
     files[name].clear();
     return std::make_unique<Output>(files[name], writeError);
@@ -52,7 +52,7 @@ class FakeSystem : public MelodexSystem {
     return first == second && files.count(first) != 0;
   }
 
-  void DeleteFile(const std::string& name) override {
+  void RemoveFile(const std::string& name) override {
     deleted.push_back(name);
     files.erase(name);
   }

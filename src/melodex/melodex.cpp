@@ -64,7 +64,7 @@ void Run(const std::vector<std::string>& arguments, MelodexSystem& system) {
     // and describing it would overwrite it.
     if (system.SameFile(musicName, *descriptionName)) throw Failure(BadCommandLine());
     // A failed run must leave no stale description for the caller to take.
-    system.DeleteFile(*descriptionName);
+    system.RemoveFile(*descriptionName);
   }
 
   const Describer describe = DescriberFor(Extension(musicName));

@@ -172,7 +172,7 @@ class RealSystem : public MelodexSystem {
     return path && ::stat(path->c_str(), &status) == 0 && S_ISREG(status.st_mode);
   }
 
-  std::unique_ptr<InputFile> OpenFile(const std::string& name) override {
+  std::unique_ptr<InputFile> OpenInputFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
     if (!path) return nullptr;
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
@@ -187,7 +187,7 @@ class RealSystem : public MelodexSystem {
     return std::make_unique<RealInputFile>(fd, static_cast<std::uint64_t>(status.st_size));
   }
 
-  std::unique_ptr<OutputFile> CreateFile(const std::string& name) override {
+  std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
     if (!path) throw SystemError(ErrorText(EILSEQ));
     const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -198,12 +198,14 @@ class RealSystem : public MelodexSystem {
   bool SameFile(const std::string& first, const std::string& second) override {
     const std::optional<std::string> firstPath = SystemName(first);
     const std::optional<std::string> secondPath = SystemName(second);
-    struct stat a {}, b {};
-    return firstPath && secondPath && ::stat(firstPath->c_str(), &a) == 0 &&
-           ::stat(secondPath->c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (!firstPath || !secondPath) return false;
+    struct stat a {};
+    struct stat b {};
+    return ::stat(firstPath->c_str(), &a) == 0 && ::stat(secondPath->c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   }
 
-  void DeleteFile(const std::string& name) override {
+  void RemoveFile(const std::string& name) override {
     if (const std::optional<std::string> path = SystemName(name)) ::unlink(path->c_str());
   }
 

@@ -49,16 +49,16 @@ class MelodexSystem {
   virtual bool FileExists(const std::string& name) = 0;
 
   // The regular file `name` opened for reading, or null when it cannot be.
-  virtual std::unique_ptr<InputFile> OpenFile(const std::string& name) = 0;
+  virtual std::unique_ptr<InputFile> OpenInputFile(const std::string& name) = 0;
 
   // `name` created empty (or truncated); throws SystemError.
-  virtual std::unique_ptr<OutputFile> CreateFile(const std::string& name) = 0;
+  virtual std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) = 0;
 
   // True when both names lead to one existing file.
   virtual bool SameFile(const std::string& first, const std::string& second) = 0;
 
   // Removes `name` if it can; a failure is no concern of the caller.
-  virtual void DeleteFile(const std::string& name) = 0;
+  virtual void RemoveFile(const std::string& name) = 0;
 };
 
 // The operating system behind the seam. It takes the user's locale on

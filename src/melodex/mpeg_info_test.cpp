@@ -11,7 +11,7 @@ namespace {
 MpegInfo Read(const std::string& bytes) {
   FakeSystem system;
   system.files["song.mp3"] = bytes;
-  return ReadMpegInfo(*system.OpenFile("song.mp3"));
+  return ReadMpegInfo(*system.OpenInputFile("song.mp3"));
 }
 
 std::string Audio(std::size_t size = 400) { return FrameHeader(1) + std::string(size - 4, '\0'); }

@@ -35,7 +35,7 @@ class ConsoleDescription : public OutputFile {
 std::unique_ptr<OutputFile> CreateDescription(MelodexSystem& system,
                                               const DescriptionName& descriptionName) {
   if (!descriptionName) return std::make_unique<ConsoleDescription>(system);
-  return system.CreateFile(*descriptionName);
+  return system.CreateOutputFile(*descriptionName);
 }
 
 // A write that fails leaves the description incomplete; the SystemError
@@ -55,7 +55,7 @@ std::string Text(std::string_view head, std::string_view tail) {
 }
 
 std::unique_ptr<InputFile> OpenModule(MelodexSystem& system, const std::string& musicName) {
-  std::unique_ptr<InputFile> file = system.OpenFile(musicName);
+  std::unique_ptr<InputFile> file = system.OpenInputFile(musicName);
   if (!file) throw Failure(Text(kCouldNotOpen, musicName));
   return file;
 }
@@ -76,7 +76,7 @@ void WriteModuleName(MelodexSystem& system, const std::string& name,
 void DescribeMp3(MelodexSystem& system, const std::string& musicName,
                  const DescriptionName& descriptionName) {
   if (!system.FileExists(musicName)) throw Failure(std::string(kMpegInvalid));
-  std::unique_ptr<InputFile> file = system.OpenFile(musicName);
+  std::unique_ptr<InputFile> file = system.OpenInputFile(musicName);
   if (!file) throw Failure(std::string(kMpegInvalid));
   const MpegInfo info = ReadMpegInfo(*file);
   file.reset();
