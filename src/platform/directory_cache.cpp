@@ -135,6 +135,8 @@ void DirectoryCache::ForgetDirectory(const std::string& directory) {
   if (Existing(directory, status)) listings_.erase(Key{status.st_dev, status.st_ino});
 }
 
-void DirectoryCache::Clear() { listings_.clear(); }
+// Swapping with an empty map hands the bucket array back too: the leak report
+// at exit counts every byte still held.
+void DirectoryCache::Clear() { std::unordered_map<Key, Listing, KeyHash>().swap(listings_); }
 
 }  // namespace arbolet::platform

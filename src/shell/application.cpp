@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "config/area_base.h"
 #include "config/config.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -40,6 +41,7 @@ void ShutDownStep(Step step) {
 }  // namespace
 
 Application::~Application() {
+  ShutDownStep([] { CloseAreaBase(); });
   ShutDownStep([this] { CloseConfig(); });
   CloseCatalogue();
 }

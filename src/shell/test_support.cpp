@@ -1,0 +1,84 @@
+#include "shell/test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "shell/catalogue.h"
+#include "shell/log.h"
+
+namespace arbolet::testing_support {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / ("arbolet-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate.string();
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory");
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(const std::string& name) const { return path_ + "/" + name; }
+
+std::string TempDir::Write(const std::string& name, const std::string& contents) const {
+  const fs::path path = File(name);
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+  return path.string();
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void OpenBuiltCatalogue() {
+  if (!CatalogueIsOpen()) OpenCatalogue(std::string(ARBOLET_BIN_DIR) + "/arbolet.Res");
+}
+
+TestLog::TestLog() {
+  log_ = std::make_unique<Log>(dir_.File("test.Log"), true);
+  opening_size_ = dir_.Read("test.Log").size();
+  SetCurrentLog(log_.get());
+}
+
+TestLog::~TestLog() {
+  if (CurrentLog() == log_.get()) SetCurrentLog(nullptr);
+}
+
+std::vector<std::string> TestLog::Lines() const {
+  const std::string text = dir_.Read("test.Log").substr(opening_size_);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool TestLog::Has(const std::string& line) const {
+  for (const std::string& l : Lines())
+    if (l == line) return true;
+  return false;
+}
+
+}  // namespace arbolet::testing_support
