@@ -1,0 +1,54 @@
+#pragma once
+// A text of at most 255 bytes held in place, the way script values hold
+// strings: copying one never touches the heap, so an expression can be
+// evaluated token by token without allocating. Whatever would make a text
+// longer than 255 bytes is cut at 255.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace arbolet {
+
+class ShortText {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  ShortText() = default;
+  explicit ShortText(std::string_view text) { Assign(text); }
+  ShortText(const ShortText& other) : length_(other.length_) {
+    std::memcpy(bytes_, other.bytes_, length_);
+  }
+  ShortText& operator=(const ShortText& other) {
+    length_ = other.length_;
+    std::memmove(bytes_, other.bytes_, length_);
+    return *this;
+  }
+
+  void Assign(std::string_view text) {
+    length_ = static_cast<unsigned char>(text.size() < kCapacity ? text.size() : kCapacity);
+    // An empty view may have no data pointer at all.
+    if (length_ > 0) std::memmove(bytes_, text.data(), length_);
+  }
+  // Appends as much of `text` as still fits.
+  void Append(std::string_view text) {
+    const std::size_t room = kCapacity - length_;
+    const std::size_t count = text.size() < room ? text.size() : room;
+    if (count > 0) std::memmove(bytes_ + length_, text.data(), count);
+    length_ = static_cast<unsigned char>(length_ + count);
+  }
+  void Append(char c) {
+    if (length_ < kCapacity) bytes_[length_++] = c;
+  }
+  void Clear() { length_ = 0; }
+
+  std::string_view View() const { return std::string_view(bytes_, length_); }
+  std::size_t Size() const { return length_; }
+  bool Empty() const { return length_ == 0; }
+
+ private:
+  unsigned char length_ = 0;
+  char bytes_[kCapacity];
+};
+
+}  // namespace arbolet

@@ -1,0 +1,87 @@
+#pragma once
+// The values that script expressions compute: a type tag and a value of one
+// of the four types of the script language, plus the variable the value was
+// read from, if any. Only a value that still names its variable can stand
+// left of an assignment; every computed value is plain. Values hold their
+// strings in place, so copying one never allocates.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "script/short_text.h"
+
+namespace arbolet {
+
+struct Symbol;
+
+enum class ValueType : std::uint8_t { Integer, Float, Bool, String };
+
+class Value {
+ public:
+  // The zero value of `Integer`.
+  Value() = default;
+
+  // The type's zero value: 0, 0.0, false or the empty text.
+  static Value Zero(ValueType type);
+  static Value OfInteger(std::int32_t number);
+  static Value OfFloat(double number);
+  static Value OfBool(bool truth);
+  // A longer text is cut to 255 bytes.
+  static Value OfString(std::string_view text);
+
+  ValueType Type() const { return type_; }
+  // Each accessor reads the field of its own type; asking a value of another
+  // type gives that field's zero.
+  std::int32_t Integer() const { return integer_; }
+  double Float() const { return float_; }
+  bool Bool() const { return bool_; }
+  std::string_view String() const { return text_.View(); }
+
+  // The variable this value was read from, or null for a computed value.
+  Symbol* Variable() const { return variable_; }
+  Value& SetVariable(Symbol* variable) {
+    variable_ = variable;
+    return *this;
+  }
+  // The same value without its variable.
+  Value Plain() const {
+    Value copy = *this;
+    copy.variable_ = nullptr;
+    return copy;
+  }
+
+ private:
+  ValueType type_ = ValueType::Integer;
+  bool bool_ = false;
+  std::int32_t integer_ = 0;
+  double float_ = 0.0;
+  ShortText text_;
+  Symbol* variable_ = nullptr;
+};
+
+// "Integer", "Float", "Bool" or "String": the names declarations use.
+std::string_view TypeName(ValueType type);
+// The type of a signature letter I, F, B or S (upper case only).
+std::optional<ValueType> TypeOfLetter(char letter);
+
+// Whether Convert can bring a value of type `from` to type `to`: equal types,
+// and Integer and Float in either direction.
+bool CanConvert(ValueType from, ValueType to);
+// The value as type `to`, plain. Integer to Float is exact; Float to Integer
+// rounds to the nearest whole number, halves away from zero. Raises Error with
+// "Непpиводимые типы в выpажении" for any other pair of types, and with
+// "Invalid floating point operation" for a Float that has no 32-bit whole
+// number nearby (infinite, not a number, or out of range).
+Value Convert(const Value& value, ValueType to);
+
+// The type both operands of a binary operator are brought to. Raises Error
+// with "Несовместимые типы в выpажении" for a pair that has none. A Bool on the
+// left of a String gives String, whose conversion then fails.
+ValueType CommonType(ValueType left, ValueType right);
+
+// The value as an output line shows it: an Integer in decimal, a Float as
+// "%g" prints it, a Bool as "True" or "False", a String as it is.
+ShortText ValueText(const Value& value);
+
+}  // namespace arbolet
