@@ -105,7 +105,8 @@ void DescribeXm(MelodexSystem& system, const std::string& musicName,
 void DescribeMod(MelodexSystem& system, const std::string& musicName,
                  const DescriptionName& descriptionName) {
   std::unique_ptr<InputFile> file = OpenModule(system, musicName);
-  // The smallest real module holds its header and one pattern beyond byte 1084.
+  // Pattern data follows the 1084-byte header, so a file no longer than the
+  // header holds no module.
   if (file->Size() <= kModSignatureOffset + kModSignature.size() ||
       file->ReadAt(kModSignatureOffset, kModSignature.size()) != kModSignature)
     throw Failure(std::string(kInvalidMod));
