@@ -41,14 +41,6 @@ void OpenCatalogue(std::string_view resource_path) {
   }
 }
 
-std::string ResourceFilePath() {
-  const std::string beside_program = platform::ProgramFilePath(".Res");
-  if (platform::FileExists(beside_program)) return beside_program;
-  const std::string installed =
-      platform::InstalledDataDirectory() + platform::kSeparator + platform::ProgramName() + ".Res";
-  return platform::FileExists(installed) ? installed : beside_program;
-}
-
 void CloseCatalogue() { OpenFile().reset(); }
 
 bool CatalogueIsOpen() { return OpenFile().has_value(); }

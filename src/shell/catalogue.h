@@ -13,14 +13,13 @@
 
 namespace arbolet {
 
-// Opens the resource file and loads its string list "STRLIST". When the file
-// cannot be opened, prints "! Fatal error: can't open resource file" to
-// standard output and raises Abort.
+// Opens the resource file (its layout: shell/resource_file.h), loads its
+// string list "STRLIST" and layouts, and keeps them until CloseCatalogue or
+// the next OpenCatalogue. When the file cannot be read, prints
+// "! Fatal error: can't open resource file" to standard output and raises
+// Abort; a malformed file prints "! Fatal error: bad resource file <path>
+// (<line>): <reason>" and raises Abort. Either way the catalogue is closed.
 void OpenCatalogue(std::string_view resource_path);
-// The resource file to open at start: ProgramFilePath(".Res") when it exists,
-// else the one of that name in the installed data directory (when neither
-// exists, OpenCatalogue reports the program directory's as missing).
-std::string ResourceFilePath();
 void CloseCatalogue();
 bool CatalogueIsOpen();
 
