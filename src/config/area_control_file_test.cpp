@@ -1,0 +1,369 @@
+#include "config/area_control_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/area_base.h"
+#include "shell/catalogue.h"
+#include "shell/error.h"
+#include "shell/log.h"
+#include "shell/test_support.h"
+
+namespace arbolet {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestLog;
+
+constexpr std::string_view kFile = "FileArea.Ctl";
+
+class AreaControlFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::OpenBuiltCatalogue();
+    SetBaseAddress(FtnAddress::Parse("2:5020/1"));
+  }
+  void TearDown() override { SetBaseAddress({}); }
+
+  // A directory under the test's temporary directory, created; with "/".
+  std::string Directory(const std::string& name) {
+    std::filesystem::create_directories(dir_.File(name));
+    return dir_.File(name) + "/";
+  }
+
+  std::unique_ptr<AreaBase> Read(const std::string& text) {
+    auto base = std::make_unique<AreaBase>();
+    ReadAreaControlFile(*base, text, kFile);
+    return base;
+  }
+
+  void ExpectLogged(const std::string& line) {
+    EXPECT_TRUE(log_.Has(line)) << "missing log line: " << line;
+  }
+  // The error line followed by the line it is about.
+  void ExpectLineError(int number, const std::string& message, const std::string& line) {
+    const std::string head = "! " + std::string(kFile) + " (" + std::to_string(number) + ") " + message;
+    const std::vector<std::string> lines = log_.Lines();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == head && lines[i + 1] == "> " + line) return;
+    ADD_FAILURE() << "missing log lines: " << head << " / > " << line;
+  }
+
+  TempDir dir_;
+  TestLog log_;
+};
+
+// Every persistent field of two bases, compared area by area and echo by
+// echo; echoes' areas by name.
+void ExpectSameBase(const AreaBase& a, const AreaBase& b) {
+  ASSERT_EQ(a.Areas().size(), b.Areas().size());
+  for (std::size_t i = 0; i < a.Areas().size(); ++i) {
+    const FileArea& x = *a.Areas()[i];
+    const FileArea& y = *b.Areas()[i];
+    SCOPED_TRACE(x.Name);
+    EXPECT_EQ(x.Name, y.Name);
+    EXPECT_EQ(x.DLPath, y.DLPath);
+    EXPECT_EQ(x.FileList, y.FileList);
+    EXPECT_EQ(x.FList_Format, y.FList_Format);
+    EXPECT_EQ(x.Copy_Local, y.Copy_Local);
+    EXPECT_EQ(x.ULPath, y.ULPath);
+    EXPECT_EQ(x.Scan_NewFiles, y.Scan_NewFiles);
+    EXPECT_EQ(x.DL_Security, y.DL_Security);
+    EXPECT_EQ(x.UL_Security, y.UL_Security);
+    EXPECT_EQ(x.List_Security, y.List_Security);
+    EXPECT_EQ(x.Show_Security, y.Show_Security);
+    EXPECT_EQ(x.Group, y.Group);
+    EXPECT_EQ(x.VolumeLabel, y.VolumeLabel);
+    EXPECT_EQ(x.Scan, y.Scan);
+    EXPECT_EQ(x.Sorted, y.Sorted);
+    EXPECT_EQ(x.AloneCmt, y.AloneCmt);
+    EXPECT_EQ(x.LastScan, y.LastScan);
+  }
+  ASSERT_EQ(a.Echoes().size(), b.Echoes().size());
+  for (std::size_t i = 0; i < a.Echoes().size(); ++i) {
+    const FileEcho& x = *a.Echoes()[i];
+    const FileEcho& y = *b.Echoes()[i];
+    SCOPED_TRACE(x.EchoTag);
+    EXPECT_EQ(x.EchoTag, y.EchoTag);
+    ASSERT_EQ(x.Area == nullptr, y.Area == nullptr);
+    if (x.Area) {
+      EXPECT_EQ(x.Area->Name, y.Area->Name);
+    }
+    EXPECT_EQ(x.Paranoia, y.Paranoia);
+    EXPECT_EQ(x.Uplinks, y.Uplinks);
+    EXPECT_EQ(x.Downlinks, y.Downlinks);
+    EXPECT_EQ(x.Hooks, y.Hooks);
+    EXPECT_EQ(x.State, y.State);
+  }
+}
+
+TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteIdentical) {
+  const std::string soft = Directory("files/soft");
+  const std::string extra = Directory("files/extra");
+  const std::string text =
+      "; written by hand, in another layout\r\n"
+      "[FileArea]\r\n"
+      "Name 'Bob''s soft'  ; the name holds a quote\r\n"
+      "DLPath " + soft + "\r\n"
+      "DLPath " + extra.substr(0, extra.size() - 1) + "\r\n"
+      "FileList " + soft + "files.bbs\r\n"
+      "FList_Format cd-list\r\n"
+      "Copy_Local Y\r\n"
+      "ULPath /srv/upload\r\n"
+      "Scan_NewFiles True\r\n"
+      "DL_Security 10\r\n"
+      "UL_Security -20\r\n"
+      "List_Security +30\r\n"
+      "Show_Security 40\r\n"
+      "Group Soft Ware\r\n"
+      ";#VolumeLabel \"CD 1\"\r\n"
+      ";#Scan No\r\n"
+      ";#Sorted Yes\r\n"
+      ";#AloneCmt No\r\n"
+      ";#LastScan '04 Jul 01  09:05:00'\r\n"
+      "[FileArea]\n"
+      "Name \"Plain\"\n"
+      "DLPath " + extra + "\n"
+      ";#[FileEcho]\r\n"
+      ";#EchoTag 'SOFT'\r\n"
+      ";#Area 'Bob''s soft'\r\n"
+      ";#State alive\r\n"
+      ";#Paranoia KeepDupes IgnoreReplaces UseCRC\r\n"
+      ";#Uplink 2:5020/7 3:1/1.2\r\n"
+      ";#Uplink 2:5020/1.4\r\n"
+      ";#Downlink 2:5021/9 2:5020/8\r\n"
+      ";#Hook '*.zip unpack ''%s'''\r\n"
+      ";#Hook '* announce'\r\n"
+      "[FileEcho]\r\n"
+      "EchoTag 'ALONE'";
+  const auto first = Read(text);
+  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front();
+  EXPECT_FALSE(first->Modified);
+
+  const std::string saved = AreaControlFileText(*first);
+  EXPECT_EQ(saved,
+            ";\r\n"
+            "[FileArea]\r\n"
+            "Name                'Bob''s soft'\r\n"
+            "DLPath              " + extra + "\r\n"
+            "DLPath              " + soft + "\r\n"
+            "FileList            " + soft + "files.bbs\r\n"
+            "FList_Format        CD-List\r\n"
+            "Copy_Local          Yes\r\n"
+            "ULPath              /srv/upload/\r\n"
+            "Scan_NewFiles       Yes\r\n"
+            "DL_Security         10\r\n"
+            "UL_Security         -20\r\n"
+            "List_Security       30\r\n"
+            "Show_Security       40\r\n"
+            "Group               Soft Ware\r\n"
+            ";#Scan              No\r\n"
+            ";#Sorted            Yes\r\n"
+            ";#AloneCmt          No\r\n"
+            ";#VolumeLabel       'CD 1'\r\n"
+            ";#LastScan          '04 Jul 01  09:05:00'\r\n"
+            ";\r\n"
+            "[FileArea]\r\n"
+            "Name                'Plain'\r\n"
+            "DLPath              " + extra + "\r\n"
+            "FList_Format        FilesBBS\r\n"
+            "Copy_Local          No\r\n"
+            "Scan_NewFiles       No\r\n"
+            "DL_Security         0\r\n"
+            "UL_Security         0\r\n"
+            "List_Security       0\r\n"
+            "Show_Security       0\r\n"
+            ";\r\n"
+            ";#[FileEcho]\r\n"
+            ";#EchoTag           'ALONE'\r\n"
+            ";#State             Awaiting\r\n"
+            ";\r\n"
+            ";#[FileEcho]\r\n"
+            ";#EchoTag           'SOFT'\r\n"
+            ";#Area              'Bob''s soft'\r\n"
+            ";#State             Alive\r\n"
+            ";#Paranoia          IgnoreReplaces UseCRC KeepDupes\r\n"
+            ";#Uplink            .4 7 3:1/1.2\r\n"
+            ";#Downlink          8 5021/9\r\n"
+            ";#Hook              '*.zip unpack ''%s'''\r\n"
+            ";#Hook              '* announce'\r\n");
+
+  const auto second = Read(saved);
+  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front();
+  ExpectSameBase(*first, *second);
+  EXPECT_EQ(second->Areas()[0]->Name, "Bob's soft");
+  EXPECT_EQ(second->FindEcho("SOFT")->Hooks.front(), "*.zip unpack '%s'");
+  EXPECT_EQ(AreaControlFileText(*second), saved);
+}
+
+TEST_F(AreaControlFileTest, AnUnquotedNameReadsAsEmpty) {
+  const auto base = Read("[FileArea]\nName Utilities\n");
+  ASSERT_EQ(base->Areas().size(), 1u);
+  EXPECT_EQ(base->Areas()[0]->Name, "");
+}
+
+TEST_F(AreaControlFileTest, ADirectoryInTwoLetterCasesIsOneEntry) {
+  const std::string soft = Directory("Soft");
+  const auto base = Read("[FileArea]\nName 'A'\nDLPath " + soft + "\nDLPath " + dir_.File("SOFT") + "\n");
+  ASSERT_EQ(base->Areas().size(), 1u);
+  EXPECT_EQ(base->Areas()[0]->DLPath, DirectorySet{soft});
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(AreaControlFileTest, SwitchesAreWrittenOnlyWhenNotDefault) {
+  struct Case {
+    std::string lines;    // the switch lines of the record
+    std::string written;  // what the record ends with when written
+  };
+  const Case cases[] = {
+      {"", "Show_Security       0\r\n"},
+      {";#Sorted No\n", "Show_Security       0\r\n;#Sorted            No\r\n"},
+      {"Sorted No\nAloneCmt Yes\n",
+       "Show_Security       0\r\n;#Sorted            No\r\n;#AloneCmt          Yes\r\n"},
+      {"AloneCmt Y\nScan 0\n",
+       "Show_Security       0\r\n;#Scan              No\r\n;#AloneCmt          Yes\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const auto base = Read("[FileArea]\nName 'A'\n" + c.lines);
+    const std::string written = AreaControlFileText(*base);
+    EXPECT_TRUE(written.ends_with(c.written)) << written;
+  }
+  const auto none = Read("[FileArea]\nName 'A'\n");
+  EXPECT_EQ(none->Areas()[0]->Scan, TriState::kDefault);
+  EXPECT_EQ(none->Areas()[0]->Sorted, TriState::kDefault);
+  EXPECT_EQ(none->Areas()[0]->AloneCmt, TriState::kDefault);
+}
+
+TEST_F(AreaControlFileTest, ParanoiaIsWrittenWithTheWordsOfItsBits) {
+  const auto base = Read("[FileEcho]\nEchoTag 'E'\nParanoia keepdupes\n");
+  EXPECT_EQ(base->Echoes()[0]->Paranoia, std::uint32_t{kKeepDupes});
+  EXPECT_TRUE(AreaControlFileText(*base).ends_with(";#Paranoia          KeepDupes\r\n"));
+}
+
+TEST_F(AreaControlFileTest, AnEchoWithAMissingHostAreaStaysWithoutArea) {
+  const auto base = Read("[FileEcho]\nEchoTag 'E'\nArea 'Nowhere'\n");
+  ASSERT_EQ(base->Echoes().size(), 1u);
+  EXPECT_EQ(base->Echoes()[0]->Area, nullptr);
+  ExpectLogged("! " + FormatText(809, {"E"}));
+  ExpectLogged("> " + FormatText(810, {"Nowhere"}));
+  EXPECT_EQ(AreaControlFileText(*base).find("Area "), std::string::npos);
+}
+
+TEST_F(AreaControlFileTest, TheHostAreaIsFoundByNameInAnyLetterCase) {
+  const auto base = Read("[FileArea]\nName 'Soft'\n[FileEcho]\nEchoTag 'E'\nArea 'SOFT'\n");
+  EXPECT_EQ(base->Echoes()[0]->Area, base->Areas()[0].get());
+}
+
+TEST_F(AreaControlFileTest, LongAddressListsAreWrittenInChunksOfJustOverFiftyCharacters) {
+  std::string downlinks;
+  for (int node = 1; node <= 20; ++node) downlinks += " 2:5030/" + std::to_string(node);
+  const auto base = Read("[FileEcho]\nEchoTag 'E'\nDownlink" + downlinks + "\n");
+  ASSERT_EQ(base->Echoes()[0]->Downlinks.size(), 20u);
+  EXPECT_TRUE(AreaControlFileText(*base).ends_with(
+      ";#Downlink          5030/1 5030/2 5030/3 5030/4 5030/5 5030/6 5030/7 5030/8\r\n"
+      ";#Downlink          5030/9 5030/10 5030/11 5030/12 5030/13 5030/14 5030/15\r\n"
+      ";#Downlink          5030/16 5030/17 5030/18 5030/19 5030/20\r\n"))
+      << AreaControlFileText(*base);
+
+  // A text of exactly 50 characters is not written yet.
+  const auto fifty = Read("[FileEcho]\nEchoTag 'E'\nUplink 1234 5031/100 5031/101 5031/102 5031/103 "
+                          "5031/104 5031/105\n");
+  EXPECT_TRUE(AreaControlFileText(*fifty).ends_with(
+      ";#Uplink            1234 5031/100 5031/101 5031/102 5031/103 5031/104 5031/105\r\n"))
+      << AreaControlFileText(*fifty);
+}
+
+TEST_F(AreaControlFileTest, AddressesThatTheShortFormWouldChangeAreWrittenInFull) {
+  // The node itself has an empty short form; while the node is a point, every
+  // shorter form would inherit its point.
+  const auto base = Read("[FileEcho]\nEchoTag 'E'\nUplink 2:5020/1 2:5020/1.3\n");
+  EXPECT_TRUE(AreaControlFileText(*base).ends_with(";#Uplink            2:5020/1.0 .3\r\n"));
+
+  SetBaseAddress(FtnAddress::Parse("2:5020/1.5"));
+  const auto pointed = Read("[FileEcho]\nEchoTag 'E'\nUplink 2:5020/9.0 2:5020/1.0 2:5020/1.3\n");
+  const std::string written = AreaControlFileText(*pointed);
+  EXPECT_TRUE(written.ends_with(";#Uplink            2:5020/1.0 .3 2:5020/9.0\r\n")) << written;
+  ExpectSameBase(*pointed, *Read(written));
+}
+
+TEST_F(AreaControlFileTest, LineErrorsAreLoggedWithTheLineAndReadingGoesOn) {
+  std::string bad_address;
+  try {
+    FtnAddress::Parse("nonsense");
+  } catch (const ConvertError& error) {
+    bad_address = error.Text();
+  }
+  struct Case {
+    std::string record;  // the record's header and first line
+    std::string line;    // its third line, which fails
+    std::string message;
+  };
+  const std::string area = "[FileArea]\nName 'A'\n";
+  const std::string echo = "[FileEcho]\nEchoTag 'E'\n";
+  const Case cases[] = {
+      {area, "Bogus 1", GetText(752)},
+      {area, "EchoTag 'X'", GetText(752)},
+      {area, "FList_Format Zip", FormatText(806, {"Zip"})},
+      {area, "Copy_Local Perhaps", FormatText(550, {"Perhaps"})},
+      {area, "DL_Security high", "'high' is not a valid integer value"},
+      {area, "DLPath /no/such/directory", GetText(813)},
+      {area, "FileList /no/such/directory/files.bbs", GetText(813)},
+      {area, ";#LastScan '4 Jul 01'", "MsgAPI: bad date"},
+      {echo, "Paranoia UseCRC Sloppy", FormatText(807, {"Sloppy"})},
+      {echo, "State Dead", FormatText(827, {"Dead"})},
+      {echo, "Downlink 2:5020/2 nonsense", bad_address},
+      {echo, "DLPath /tmp", GetText(752)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto base = Read(c.record + c.line + "\nGroup G\nHook 'h'\n");
+    ExpectLineError(3, c.message, c.line);
+    // The record is kept and its next line is read.
+    EXPECT_EQ(base->Areas().size() + base->Echoes().size(), 1u);
+    if (!base->Areas().empty()) {
+      EXPECT_EQ(base->Areas()[0]->Group, "G");
+    } else {
+      EXPECT_EQ(base->Echoes()[0]->Hooks, PatternCommandList{"h"});
+    }
+  }
+}
+
+TEST_F(AreaControlFileTest, AKeyLineBeforeTheFirstHeaderIsAnError) {
+  const auto base = Read("; comment\nName 'A'\n[FileArea]\nName 'B'\n");
+  ExpectLineError(2, GetText(814), "Name 'A'");
+  ASSERT_EQ(base->Areas().size(), 1u);
+  EXPECT_EQ(base->Areas()[0]->Name, "B");
+}
+
+TEST_F(AreaControlFileTest, DuplicatesAreReportedWhenTheirRecordEndsAndDropped) {
+  const auto base = Read(
+      "[FileArea]\n"   // 1
+      "Name 'Soft'\n"  // 2
+      "[FileArea]\n"   // 3
+      "Name 'SOFT'\n"  // 4
+      "Group G\n"      // 5
+      "[FileEcho]\n"   // 6
+      "EchoTag 'E'\n"  // 7
+      "[FileEcho]\n"   // 8
+      "EchoTag 'e'\n"  // 9
+      "\n");           // 10
+  ASSERT_EQ(base->Areas().size(), 1u);
+  EXPECT_EQ(base->Areas()[0]->Group, "");
+  ASSERT_EQ(base->Echoes().size(), 1u);
+  EXPECT_EQ(base->Echoes()[0]->EchoTag, "E");
+  ExpectLineError(6, GetText(808), "");
+  ExpectLineError(10, GetText(808), "");
+}
+
+TEST_F(AreaControlFileTest, EchoesAreHeldInTagOrder) {
+  const auto base = Read("[FileEcho]\nEchoTag 'b'\n[FileEcho]\nEchoTag 'C'\n[FileEcho]\nEchoTag 'A'\n");
+  ASSERT_EQ(base->Echoes().size(), 3u);
+  EXPECT_EQ(base->Echoes()[0]->EchoTag, "A");
+  EXPECT_EQ(base->Echoes()[1]->EchoTag, "b");
+  EXPECT_EQ(base->Echoes()[2]->EchoTag, "C");
+}
+
+}  // namespace
+}  // namespace arbolet
