@@ -11,10 +11,14 @@
 namespace arbolet::platform {
 
 // Takes the user's locale (setlocale(LC_ALL, "")) and its character set.
-// Called once at start; until then the system's character set is UTF-8.
+// Called once at start (again after a change of LC_ALL or LOCPATH, as tests
+// do); until then the system's character set is UTF-8. The plain ASCII of
+// the C and POSIX locales counts as UTF-8: names on such systems are UTF-8
+// all the same, and nothing that ASCII can express reads differently.
 void InitLocale();
 
-// Name of the system's character set as the locale reports it ("UTF-8").
+// Name of the character set that the conversions use, as the locale
+// reports it ("UTF-8", "KOI8-R").
 std::string SystemCharset();
 
 // CP866 -> system character set. A character the system's set cannot show

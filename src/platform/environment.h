@@ -14,10 +14,12 @@ inline constexpr std::string_view kPlatformTag = "[Linux]";
 // Records argv[0] (called once from main before anything else).
 void SetExecutablePath(const char* argv0);
 
-// ARBOLET_HOME when set, else the directory of the executable; in CP866,
-// without a trailing separator.
+// ARBOLET_HOME when set and not empty, else the directory of the executable
+// (/proc/self/exe, else argv[0]); absolute, in CP866, without a trailing
+// separator.
 std::string ProgramDirectory();
-// The executable's base name without extension ("arbolet").
+// The executable's base name ("arbolet"); a ".exe" ending in any case is
+// dropped, other dots are part of the name.
 std::string ProgramName();
 // ProgramDirectory()/ProgramName() with the extension given (".Cfg").
 std::string ProgramFilePath(std::string_view extension);
@@ -33,7 +35,8 @@ std::optional<std::string> GetEnvironment(std::string_view name);
 void WriteStandardOutput(std::string_view cp866);
 void WriteStandardError(std::string_view cp866);
 
-// True when both standard input and output are terminals and TERM is set.
+// True when both standard input and output are terminals and TERM is set
+// and not empty.
 bool HasTerminal();
 
 }  // namespace arbolet::platform

@@ -53,24 +53,31 @@ std::optional<FileInfo> GetFileInfo(std::string_view path);
 
 // The entries of a directory, sorted by nothing in particular. Entries whose
 // names have no CP866 form are left out and reported through `skipped`
-// (their system names, for a warning in the log). "." and ".." are never
-// listed. Raises IoError when the directory cannot be read.
+// (their names with "?" for what CP866 lacks, for a warning in the log).
+// "." and ".." are never listed; symbolic links count as what they point to,
+// dangling ones and special files are left out. Raises IoError with
+// "<directory>: <the system's reason>" when the directory cannot be read.
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
                                     std::vector<std::string>* skipped = nullptr);
 
-// Forgets cached listings, for a directory that another program changed.
+// Forgets cached listings. A directory that another program changed is read
+// again on its own (its modification time tells), so this is for the end of
+// the run, before the memory balance is taken, and for tests.
 void ForgetDirectoryCache();
 
 bool CreateDirectory(std::string_view path);  // one level; true if it exists afterwards
 bool CreateDirectories(std::string_view path);  // every missing level
 bool RemoveDirectory(std::string_view path);
 
-// Unlinks the file; false when it does not exist or cannot be removed.
+// Unlinks the file; false when it does not exist, is a directory or cannot
+// be removed.
 bool DeleteFileForced(std::string_view path);
 // Renames, replacing an existing destination; across file systems copies
 // (keeping the time) and deletes the source.
 bool MoveFileReplacing(std::string_view source, std::string_view destination);
-// Copies, replacing an existing destination, keeping the modification time.
+// Copies, replacing an existing destination, keeping the modification time
+// and permissions. The copy is written beside the destination and renamed
+// over it, so the old destination stays whole until the copy is complete.
 bool CopyFileReplacing(std::string_view source, std::string_view destination);
 // Sets the modification time from a DOS packed local time.
 bool SetFileTime(std::string_view path, std::uint32_t dos_time);
@@ -81,13 +88,15 @@ bool ShortName(std::string_view path, std::string& short_name);
 std::string ReadWholeFile(std::string_view path);
 
 // Creates the file only when no file of that name exists (O_CREAT|O_EXCL),
-// empty, and closes it. The way to take a busy flag.
+// empty, and closes it. The way to take a busy flag. A file of that name in
+// other letters (another program's flag) counts as existing: false, EEXIST.
 bool CreateExclusive(std::string_view path);
 
 std::string CurrentDirectory();
 bool SetCurrentDirectory(std::string_view path);
 
-// Absolute form of a path relative to the current directory.
+// Absolute form of a path relative to the current directory, with "." and
+// ".." components and doubled separators taken out.
 std::string FullPath(std::string_view path);
 
 // The text of the last system error (errno), in CP866.

@@ -21,8 +21,9 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Maps the file (found without regard to case). An empty file cannot be
-  // mapped: that is a kMap failure, as a failed mmap is. The caller raises
-  // the error text of its own format.
+  // mapped: that is a kMap failure, as a failed mmap is (and so is a
+  // directory). The caller raises the error text of its own format;
+  // LastErrorText() tells the system's reason.
   Failure Open(std::string_view path);
   void Close();
 

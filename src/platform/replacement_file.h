@@ -13,8 +13,10 @@ namespace arbolet::platform {
 
 class ReplacementFile {
  public:
-  // Creates the temporary file in the directory of `path`; raises IoError
-  // with the system's reason when it cannot.
+  // Creates the temporary file (hidden, named after the file) in the
+  // directory of `path`; raises IoError with "<path>: <the system's reason>"
+  // when it cannot. The new file takes the permissions of the file it
+  // replaces.
   explicit ReplacementFile(std::string_view path);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
