@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Packets and stored netmail exchanged with crashmail, a real tosser.
+
+1. A netmail that crashmail tosses into a *.msg file is read by our stored
+   message reader with the right header fields and kludges.
+2. A netmail written as a new message of our netmail folder (2.msg in an
+   empty folder) is exported by crashmail's SCAN into a packet for its
+   destination.
+3. A packet we write (netmail and echomail) is tossed by crashmail into
+   *.msg files whose From, To, Subject, addresses and body are ours.
+
+Our side is driven through ftn_tool (built into the tests directory); the
+files crashmail writes are parsed here independently.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def tool_path():
+    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
+    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "ftn_tool")
+
+
+def run(args, stdin=b"", cwd=None):
+    result = subprocess.run(args, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd)
+    if result.returncode != 0:
+        print("command failed:", args, result.stdout.decode("cp866", "replace"),
+              result.stderr.decode("cp866", "replace"))
+    return result
+
+
+def fields(output):
+    """key<TAB>value lines of ftn_tool into a dict of lists."""
+    parsed = {}
+    for line in output.split(b"\n"):
+        if not line:
+            continue
+        key, _, value = line.partition(b"\t")
+        parsed.setdefault(key.decode(), []).append(value)
+    return parsed
+
+
+def cstr(data):
+    return data.split(b"\0", 1)[0]
+
+
+def parse_msg(data):
+    """A stored message: header fields and text lines (CR-separated)."""
+    header = data[:190]
+    words = struct.unpack_from("<13H", header, 164)
+    text = data[190:].split(b"\0", 1)[0]
+    lines = text.split(b"\r")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    return {
+        "from": cstr(header[0:36]), "to": cstr(header[36:72]), "subject": cstr(header[72:144]),
+        "date": cstr(header[144:164]),
+        "dest_node": words[1], "orig_node": words[2], "orig_net": words[4], "dest_net": words[5],
+        "attr": words[11], "lines": lines,
+    }
+
+
+def parse_pkt(data):
+    """A type-2 packet: its addresses and the messages' headers and lines."""
+    orig_node, dest_node = struct.unpack_from("<2H", data, 0)
+    orig_net, dest_net = struct.unpack_from("<2H", data, 20)
+    orig_zone, dest_zone = struct.unpack_from("<2H", data, 34)
+    password = cstr(data[26:34])
+    messages = []
+    at = 58
+    while at + 2 <= len(data) and struct.unpack_from("<H", data, at)[0] == 2:
+        m_orig_node, m_dest_node, m_orig_net, m_dest_net, attr = struct.unpack_from("<5H", data, at + 2)
+        at += 14
+        strings = []
+        for _ in range(4):
+            end = data.index(b"\0", at)
+            strings.append(data[at:end])
+            at = end + 1
+        end = data.index(b"\0", at)
+        text = data[at:end]
+        at = end + 1
+        lines = text.replace(b"\r\n", b"\r").split(b"\r")
+        if lines and lines[-1] == b"":
+            lines.pop()
+        messages.append({
+            "orig": (m_orig_net, m_orig_node), "dest": (m_dest_net, m_dest_node), "attr": attr,
+            "date": strings[0], "to": strings[1], "from": strings[2], "subject": strings[3],
+            "lines": lines,
+        })
+    return {"orig": (orig_zone, orig_net, orig_node), "dest": (dest_zone, dest_net, dest_node),
+            "password": password, "messages": messages}
+
+
+def write_prefs(root):
+    dirs = {name: os.path.join(root, name)
+            for name in ("inb", "outb", "tmp", "pkt", "create", "netmail", "echo", "bad")}
+    for path in dirs.values():
+        os.makedirs(path)
+    prefs = f"""SYSOP "Test Sysop"
+LOGFILE "{root}/crashmail.log"
+LOGLEVEL 6
+DUPEFILE "{root}/dupes" 200
+DUPEMODE BAD
+DEFAULTZONE 2
+INBOUND "{dirs['inb']}"
+OUTBOUND "{dirs['outb']}"
+TEMPDIR "{dirs['tmp']}"
+CREATEPKTDIR "{dirs['create']}"
+PACKETDIR "{dirs['pkt']}"
+STATSFILE "{root}/stats"
+FORCEINTL
+MSG_HIGHWATER
+AKA 2:5020/1
+NODE 2:5020/2 "" "PASSW" PACKNETMAIL
+ROUTE "*:*/*.*" "2:5020/2" 2:5020/1
+NETMAIL "NETMAIL" 2:5020/1 MSG "{dirs['netmail']}"
+AREA "BAD" 2:5020/1 MSG "{dirs['bad']}"
+AREA "R50.TEST" 2:5020/1 MSG "{dirs['echo']}"
+EXPORT 2:5020/2
+"""
+    prefs_path = os.path.join(root, "crashmail.prefs")
+    with open(prefs_path, "w") as f:
+        f.write(prefs)
+    return prefs_path, dirs
+
+
+def crashmail(prefs, *words):
+    result = run(["crashmail", "SETTINGS", prefs, *words])
+    check(result.returncode == 0, f"crashmail {' '.join(words)} succeeds")
+    return result
+
+
+def msg_files(directory):
+    return sorted((f for f in os.listdir(directory) if f.lower().endswith(".msg")),
+                  key=lambda name: int(name.split(".")[0]))
+
+
+# Cyrillic in CP866: "Привет, мир" and a name.
+CYRILLIC_LINE = "Привет, мир".encode("cp866")
+CYRILLIC_NAME = "Иван Петров".encode("cp866")
+
+
+def crashmail_netmail_is_read_by_stored_message(tool, root):
+    prefs, dirs = write_prefs(root)
+    text = os.path.join(root, "text.txt")
+    with open(text, "wb") as f:
+        f.write(b"Hello there\n" + CYRILLIC_LINE + b"\n")
+    run(["crashwrite", "DIR", dirs["inb"], "FROMNAME", "Link Sysop", "FROMADDR", "2:5020/2.5",
+         "TONAME", "Test Sysop", "TOADDR", "2:5020/1", "SUBJECT", "Netmail test", "TEXT", text,
+         "PASSWORD", "PASSW"])
+    crashmail(prefs, "TOSS")
+    names = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
+    check(len(names) == 1, f"crashmail tossed one netmail (found {names})")
+    if not names:
+        return
+    result = run([tool, "read-msg", os.path.join(dirs["netmail"], names[0])])
+    check(result.returncode == 0, "our reader reads crashmail's message")
+    got = fields(result.stdout)
+    check(got.get("from") == [b"Link Sysop"], f"From read back: {got.get('from')}")
+    check(got.get("to") == [b"Test Sysop"], f"To read back: {got.get('to')}")
+    check(got.get("subject") == [b"Netmail test"], f"Subject read back: {got.get('subject')}")
+    check(got.get("orig") == [b"2:5020/2.5"], f"origin from INTL and FMPT: {got.get('orig')}")
+    check(got.get("dest") == [b"2:5020/1"], f"destination from INTL: {got.get('dest')}")
+    msgid = got.get("msgid", [b""])[0]
+    check(msgid.startswith(b"2:5020/2.5 "), f"MSGID kludge taken: {msgid}")
+    lines = got.get("line", [])
+    check(b"Hello there" in lines and CYRILLIC_LINE in lines, f"body lines: {lines}")
+    check(not any(line.startswith(b"\x01MSGID") or line.startswith(b"\x01INTL") for line in lines),
+          "known kludges are not body lines")
+
+
+def folder_netmail_is_exported_by_scan(tool, root):
+    prefs, dirs = write_prefs(root)
+    description = (b"from " + CYRILLIC_NAME + b"\nto Link Sysop\norig 2:5020/1\ndest 2:5020/2\n"
+                   b"subject Reply from us\nattr 257\nline Reply body\nline " + CYRILLIC_LINE + b"\n")
+    result = run([tool, "new-netmail", dirs["netmail"]], stdin=description)
+    check(result.returncode == 0, "new-netmail succeeds")
+    written = result.stdout.strip().decode()
+    check(os.path.basename(written) == "2.msg", f"an empty folder starts at 2.msg, got {written}")
+    crashmail(prefs, "SCAN")
+    packets = [f for f in os.listdir(dirs["pkt"]) if f.endswith(".pkt")]
+    check(len(packets) == 1, f"SCAN made one packet: {packets}")
+    flow = [f for f in os.listdir(dirs["outb"]) if f.lower().endswith("flo")]
+    check(flow == ["139c0002.flo"], f"the packet is queued for 2:5020/2: {flow}")
+    if not packets:
+        return
+    with open(os.path.join(dirs["pkt"], packets[0]), "rb") as f:
+        packet = parse_pkt(f.read())
+    check(packet["dest"] == (2, 5020, 2), f"packet for the destination: {packet['dest']}")
+    check(len(packet["messages"]) == 1, "the packet holds our message")
+    if not packet["messages"]:
+        return
+    m = packet["messages"][0]
+    check(m["from"] == CYRILLIC_NAME and m["to"] == b"Link Sysop" and m["subject"] == b"Reply from us",
+          f"header texts: {m['from']} {m['to']} {m['subject']}")
+    check(m["orig"] == (5020, 1) and m["dest"] == (5020, 2), f"header addresses: {m['orig']} {m['dest']}")
+    check(b"\x01INTL 2:5020/2 2:5020/1" in m["lines"], f"INTL kept: {m['lines']}")
+    check(b"Reply body" in m["lines"] and CYRILLIC_LINE in m["lines"], f"body exported: {m['lines']}")
+
+
+def our_packet_is_tossed(tool, root):
+    prefs, dirs = write_prefs(root)
+    description = b"".join([
+        b"packet 2:5020/2 2:5020/1 PASSW\n",
+        b"message\nfrom " + CYRILLIC_NAME + b"\nto Test Sysop\norig 2:5020/2.7\ndest 2:5020/1\n",
+        b"subject Our netmail\nattr 1\nflags NPD\nline First line\nline " + CYRILLIC_LINE + b"\n",
+        b"message\narea R50.TEST\nfrom Echo Writer\nto All\norig 2:5020/2\nsubject Our echo\nattr 256\n",
+        b"line Echo body\nline --- ftn_tool\nline  * Origin: Test node (2:5020/2)\n",
+        b"line SEEN-BY: 5020/2\nline \x01PATH: 5020/2\n",
+    ])
+    result = run([tool, "write-pkt", dirs["inb"]], stdin=description)
+    check(result.returncode == 0, "write-pkt succeeds")
+    name = os.path.basename(result.stdout.strip().decode())
+    check(name == name.lower() and name.endswith(".pkt") and len(name) == 12, f"packet name {name}")
+    crashmail(prefs, "TOSS")
+    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
+    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+
+    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
+    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
+    if netmail:
+        with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
+            m = parse_msg(f.read())
+        check(m["from"] == CYRILLIC_NAME, f"netmail From: {m['from']}")
+        check(m["to"] == b"Test Sysop", f"netmail To: {m['to']}")
+        check(m["subject"] == b"Our netmail", f"netmail Subject: {m['subject']}")
+        check((m["orig_net"], m["orig_node"], m["dest_net"], m["dest_node"]) == (5020, 2, 5020, 1),
+              f"netmail addresses: {m}")
+        check(b"\x01INTL 2:5020/1 2:5020/2" in m["lines"], f"netmail INTL: {m['lines']}")
+        check(b"\x01FMPT 7" in m["lines"], f"netmail FMPT: {m['lines']}")
+        check(any(line.startswith(b"\x01MSGID: 2:5020/2.7 ") for line in m["lines"]), "netmail MSGID")
+        body = [line for line in m["lines"] if not line.startswith(b"\x01")]
+        check(body[:2] == [b"First line", CYRILLIC_LINE], f"netmail body: {body}")
+
+    echo = msg_files(dirs["echo"])
+    echo = [n for n in echo if n != "1.msg"]
+    check(len(echo) == 1, f"one echomail tossed: {echo}")
+    if echo:
+        with open(os.path.join(dirs["echo"], echo[0]), "rb") as f:
+            m = parse_msg(f.read())
+        check(m["from"] == b"Echo Writer" and m["to"] == b"All" and m["subject"] == b"Our echo",
+              f"echomail header: {m}")
+        check(any(line.startswith(b"\x01MSGID: 2:5020/2 ") for line in m["lines"]), "echomail MSGID")
+        check(b" * Origin: Test node (2:5020/2)" in m["lines"], f"origin line: {m['lines']}")
+        body = [line for line in m["lines"] if not line.startswith(b"\x01")]
+        check(body[:3] == [b"Echo body", b"--- ftn_tool", b" * Origin: Test node (2:5020/2)"],
+              f"echomail body: {body}")
+
+
+def main():
+    if shutil.which("crashmail") is None or shutil.which("crashwrite") is None:
+        print("SKIPPED: crashmail not installed")
+        return 0
+    tool = tool_path()
+    if not os.path.exists(tool):
+        print(f"FAIL: {tool} not built")
+        return 1
+    for test in (crashmail_netmail_is_read_by_stored_message, folder_netmail_is_exported_by_scan,
+                 our_packet_is_tossed):
+        with tempfile.TemporaryDirectory() as root:
+            print("--", test.__name__)
+            before = len(failures)
+            test(tool, root)
+            if len(failures) != before:
+                log = os.path.join(root, "crashmail.log")
+                if os.path.exists(log):
+                    print(open(log, encoding="latin-1").read())
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
