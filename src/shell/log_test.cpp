@@ -1,0 +1,204 @@
+#include "shell/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "shell/error.h"
+#include "shell/test_support.h"
+
+namespace arbolet {
+namespace {
+
+using testing_support::TempDir;
+
+platform::LocalTime FixedTime() {
+  platform::LocalTime time;
+  time.Year = 2026;
+  time.Month = 12;
+  time.Day = 22;
+  time.Hour = 3;
+  time.Minute = 10;
+  time.Second = 19;
+  time.DayOfWeek = 2;
+  return time;
+}
+
+// The tests run in the C locale, whose short date is MM/DD/YY and whose long
+// time is HH:MM:SS.
+const std::string kOpeningBlock =
+    "\r\n"
+    "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0 Date: 12/22/26; Time: 03:10:19 " +
+    std::string(28, '\xB0') +
+    "\r\n"
+    "\r\n"
+    "\x04 Arbolet 2.20 [Linux] started\r\n";
+const std::string kClosingLine = " Arbolet finished at 03:10:19\r\n";
+
+class LogTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Log> Open(bool close_each_line = true) {
+    return std::make_unique<Log>(path_, close_each_line, FixedTime);
+  }
+  std::string Contents() const { return dir_.Read("arbolet.Log"); }
+
+  TempDir dir_;
+  std::string path_ = dir_.File("arbolet.Log");
+};
+
+TEST_F(LogTest, ANewLogHoldsTheOpeningBlockAndTheClosingLine) {
+  Open()->Close();
+  EXPECT_EQ(Contents(), kOpeningBlock + kClosingLine);
+  EXPECT_EQ(kOpeningBlock.find("\r\n", 2) - 2, 70u);  // the date line is 70 characters
+}
+
+TEST_F(LogTest, AnExistingLogIsAppendedTo) {
+  dir_.Write("arbolet.Log", "earlier run\r\n");
+  Open()->Close();
+  EXPECT_EQ(Contents(), "earlier run\r\n" + kOpeningBlock + kClosingLine);
+}
+
+TEST_F(LogTest, DestroyingTheLogClosesIt) {
+  Open()->Write("one", 3);
+  EXPECT_EQ(Contents(), kOpeningBlock + "* one\r\n" + kClosingLine);
+}
+
+TEST_F(LogTest, EveryLevelWritesItsMark) {
+  auto log = Open();
+  for (int level = 0; level <= 7; ++level) log->Write("text", level);
+  log->Close();
+  EXPECT_EQ(Contents(), kOpeningBlock +
+                            ".....text\r\n"
+                            "  text\r\n"
+                            "> text\r\n"
+                            "* text\r\n"
+                            "? text\r\n"
+                            "! text\r\n"
+                            "!!text\r\n"
+                            "!@#$%text\r\n" +
+                            kClosingLine);
+}
+
+TEST_F(LogTest, LinesAreCutTo255CharactersWithTheirMark) {
+  auto log = Open();
+  log->Write(std::string(300, 'x'), 4);
+  log->Write(std::string(253, 'y'), 5);
+  log->Close();
+  EXPECT_EQ(Contents(), kOpeningBlock + "? " + std::string(253, 'x') + "\r\n! " + std::string(253, 'y') +
+                            "\r\n" + kClosingLine);
+}
+
+class RecordingListener : public LogListener {
+ public:
+  void LineKept(const std::string& line) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(LogTest, LinesFromLevelTwoOnAreKeptAndShownToTheListener) {
+  auto log = Open();
+  RecordingListener listener;
+  log->SetListener(&listener);
+  log->Write("detail", 1);
+  log->Write("quoted", 2);
+  log->Write("trace", 0);
+  log->Write(std::string(300, 'e'), 5);
+  const std::vector<std::string> kept = {"> quoted", "! " + std::string(253, 'e')};
+  EXPECT_EQ(log->KeptLines(), kept);
+  EXPECT_EQ(listener.lines, kept);
+  log->SetListener(nullptr);
+  log->Write("unheard", 3);
+  EXPECT_EQ(listener.lines.size(), 2u);
+  log->Close();
+  EXPECT_TRUE(log->KeptLines().empty());
+}
+
+TEST_F(LogTest, MaxLevelTellsWarningsAndErrorsUntilReset) {
+  auto log = Open();
+  EXPECT_EQ(log->MaxLevel(), 0);
+  log->Write("step", 3);
+  EXPECT_FALSE(log->HasWarnings());
+  log->Write("warning", 4);
+  EXPECT_TRUE(log->HasWarnings());
+  EXPECT_FALSE(log->HasErrors());
+  log->Write("error", 5);
+  log->Write("detail", 1);
+  EXPECT_EQ(log->MaxLevel(), 5);
+  EXPECT_TRUE(log->HasErrors());
+  log->ResetMaxLevel();  // the log window was closed
+  EXPECT_FALSE(log->HasWarnings());
+  EXPECT_FALSE(log->HasErrors());
+}
+
+TEST_F(LogTest, WriteWithSourceNamesFileAndLineThenQuotesTheLine) {
+  auto log = Open();
+  log->WriteWithSource("Unknown keyword", "Inbund /var/fido/in", 12, "arbolet.Cfg", 5);
+  log->Close();
+  EXPECT_EQ(Contents(), kOpeningBlock + "! arbolet.Cfg (12) Unknown keyword\r\n> Inbund /var/fido/in\r\n" +
+                            kClosingLine);
+}
+
+TEST_F(LogTest, WithCloseEachLineARotatedLogStartsAFreshFile) {
+  auto log = Open(true);
+  log->Write("before", 3);
+  std::filesystem::rename(path_, dir_.File("arbolet.Log.1"));
+  log->Write("after", 3);
+  log->Close();
+  EXPECT_EQ(dir_.Read("arbolet.Log.1"), kOpeningBlock + "* before\r\n");
+  EXPECT_EQ(Contents(), "* after\r\n" + kClosingLine);
+}
+
+TEST_F(LogTest, WithoutCloseEachLineTheFileStaysOpen) {
+  auto log = Open(false);
+  log->Write("before", 3);
+  std::filesystem::rename(path_, dir_.File("arbolet.Log.1"));
+  log->Write("after", 3);
+  log->Close();
+  EXPECT_EQ(dir_.Read("arbolet.Log.1"), kOpeningBlock + "* before\r\n* after\r\n" + kClosingLine);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(LogTest, AnExistingLogInOtherLetterCaseIsAppendedTo) {
+  dir_.Write("ARBOLET.LOG", "old\r\n");
+  Open()->Close();
+  EXPECT_EQ(dir_.Read("ARBOLET.LOG"), "old\r\n" + kOpeningBlock + kClosingLine);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(LogTest, WritesAfterCloseGoNowhere) {
+  auto log = Open();
+  log->Close();
+  log->Write("late", 5);
+  log->Close();
+  EXPECT_EQ(Contents(), kOpeningBlock + kClosingLine);
+}
+
+TEST_F(LogTest, ALogThatCannotBeCreatedIsAnIoError) {
+  EXPECT_THROW(Log(dir_.File("missing/arbolet.Log"), true, FixedTime), IoError);
+}
+
+TEST_F(LogTest, ALogThatCannotBeReopenedIsAnIoError) {
+  auto log = Open(true);
+  std::filesystem::remove(path_);
+  std::filesystem::create_directory(path_);  // the name is now taken by a directory
+  EXPECT_THROW(log->Write("line", 3), IoError);
+  std::filesystem::remove(path_);
+}
+
+TEST_F(LogTest, LogLineWritesToTheCurrentLogOnly) {
+  LogLine("nowhere", 5);  // no current log: nothing happens
+  {
+    auto log = Open();
+    SetCurrentLog(log.get());
+    LogLine("here", 4);
+    EXPECT_EQ(CurrentLog(), log.get());
+  }
+  EXPECT_EQ(CurrentLog(), nullptr);  // the destroyed log is no longer current
+  LogLine("nowhere", 5);
+  EXPECT_EQ(Contents(), kOpeningBlock + "? here\r\n" + kClosingLine);
+}
+
+}  // namespace
+}  // namespace arbolet
