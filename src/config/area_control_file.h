@@ -4,7 +4,7 @@
 //
 //   ;
 //   [FileArea]
-//   Name                'Utilities'
+//   Name                'Bob''s utilities'
 //   DLPath              /srv/files/util/
 //   FList_Format        FilesBBS
 //   ...
@@ -12,18 +12,21 @@
 //   ;
 //   ;#[FileEcho]
 //   ;#EchoTag           'UTIL'
-//   ;#Area              'Utilities'
-//   ;#Downlink           2:5020/10 11 12
+//   ;#Area              'Bob''s utilities'
+//   ;#State             Alive
+//   ;#Downlink          10 11 5021/3
 //
 // A key line is the key name padded with blanks to 20 characters and the
-// value. Keys a bulletin-board program that shares the file does not know
-// (VolumeLabel and after, and the echo header) are written behind ";#", so
-// that program reads them as comments while this one drops the two
-// characters and reads on. Everything else from a ";" on is a comment, and
-// outer blanks do not count. Quoted values are written in single quotes with
-// inner single quotes doubled, and read back with the doubling undone.
-// Address lists are written relative to the node's address, in lines of
-// about 50 characters. Lines end with carriage return and line feed.
+// value. The keys from VolumeLabel on and the echo header are written behind
+// ";#": a program that reads only the classic area keys takes them for
+// comments, while this one drops the two characters and reads on.
+// Everything else from a ";" on is a comment, and outer blanks do not count.
+// Quoted values are written in single quotes with inner single quotes
+// doubled, and read back with the doubling undone. Address lists are written
+// relative to the node's address (here 2:5020/1) in lines of just over 50
+// characters; an address whose short form would read back as another one is
+// written in full with its point. Lines end with carriage return and line
+// feed.
 
 #include <cstddef>
 #include <functional>
