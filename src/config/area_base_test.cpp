@@ -8,12 +8,36 @@
 #include "shell/error.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
+#include "shell/user_interface.h"
 
 namespace arbolet {
 namespace {
 
 using testing_support::TempDir;
 using testing_support::TestLog;
+
+// Records what the base shows and answers questions with a set answer.
+class RecordingUserInterface : public UserInterface {
+ public:
+  explicit RecordingUserInterface(std::vector<std::string>& calls, MessageResult answer)
+      : calls_(calls), answer_(answer) {}
+  void ShowStatus(std::string_view text) override { calls_.push_back("status " + std::string(text)); }
+  void StartProgress(std::int64_t total) override { calls_.push_back("start " + std::to_string(total)); }
+  void Progress(std::int64_t position) override { calls_.push_back("at " + std::to_string(position)); }
+  void CloseStatus() override { calls_.push_back("close"); }
+  MessageResult MessageBox(std::string_view text, MessageKind, unsigned buttons) override {
+    calls_.push_back("ask " + std::string(text) + " " + std::to_string(buttons));
+    return answer_;
+  }
+  void ReportError(std::string_view text) override { calls_.push_back("error " + std::string(text)); }
+  bool WaitForBusyFlag(const BusyWait&) override { return false; }
+  void ShowLogWindow() override { calls_.push_back("log window"); }
+  bool IsInteractive() const override { return true; }
+
+ private:
+  std::vector<std::string>& calls_;
+  MessageResult answer_;
+};
 
 class AreaBaseTest : public ::testing::Test {
  protected:
@@ -32,7 +56,12 @@ class AreaBaseTest : public ::testing::Test {
   void TearDown() override {
     SetCurrentConfig(nullptr);
     CloseAreaBase();
+    SetUserInterface(nullptr);
     SetBaseAddress({});
+  }
+
+  void RecordUserInterface(MessageResult answer = MessageResult::kNo) {
+    SetUserInterface(std::make_unique<RecordingUserInterface>(calls_, answer));
   }
 
   std::string Directory(const std::string& name) {
@@ -50,6 +79,7 @@ class AreaBaseTest : public ::testing::Test {
   TempDir dir_;
   TestLog log_;
   Config config_;
+  std::vector<std::string> calls_;
 };
 
 TEST_F(AreaBaseTest, LoadWithoutAFileNameRaisesText811) {
@@ -190,6 +220,29 @@ TEST_F(AreaBaseTest, InteractivelyTheBaseIsSavedOnlyAfterYes) {
   EXPECT_TRUE(log_.Has("* " + GetText(825)));
   EXPECT_EQ(dir_.Read("FileArea.Ctl"), text);
   EXPECT_EQ(CurrentAreaBase(), nullptr);
+}
+
+TEST_F(AreaBaseTest, InteractivelyYesSavesTheBase) {
+  dir_.Write("FileArea.Ctl", "[FileArea]\r\nName 'Soft'\r\n");
+  config_.Batch = false;
+  SetCurrentConfig(&config_);
+  LoadAreaBase().Modified = true;
+  RecordUserInterface(MessageResult::kYes);
+  EXPECT_TRUE(CloseAreaBase());
+  EXPECT_EQ(calls_, (std::vector<std::string>{
+                        "ask " + GetText(825) + " " + std::to_string(kButtonYes | kButtonNo),
+                        "status " + GetText(815), "close"}));
+  EXPECT_EQ(dir_.Read("FileArea.Ctl").substr(0, 15), ";\r\n[FileArea]\r\n");
+}
+
+TEST_F(AreaBaseTest, LoadingShowsProgressAndOpensTheLogWindowAfterWarnings) {
+  dir_.Write("FileArea.Ctl", "[FileArea]\r\nName 'Soft'\r\nBogus\r\n");
+  SetCurrentConfig(&config_);
+  RecordUserInterface();
+  LoadAreaBase();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"status " + FormatText(812, {config_.FileAreaCtl}),
+                                              "start 32", "at 12", "at 25", "at 32", "close",
+                                              "log window"}));
 }
 
 TEST_F(AreaBaseTest, ABaseThatCannotBeWrittenIsLoggedAtLevelSixAndStillClosed) {

@@ -137,11 +137,21 @@ TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteId
       ";#Hook '* announce'\r\n"
       "[FileEcho]\r\n"
       "EchoTag 'ALONE'";
-  const auto first = Read(text);
-  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front();
-  EXPECT_FALSE(first->Modified);
+  Config config;
+  config.FileAreaCtl = dir_.Write("FileArea.Ctl", text);
+  for (const char* address : {"2:5020/7", "3:1/1.2", "2:5020/1.4", "2:5021/9", "2:5020/8"}) {
+    Link link;
+    link.Address = FtnAddress::Parse(address);
+    config.AddLink(link);
+  }
+  AreaBase first;
+  first.Load(config);
+  const std::vector<std::string> loading{"* " + FormatText(812, {config.FileAreaCtl})};
+  EXPECT_EQ(log_.Lines(), loading);
+  EXPECT_FALSE(first.Modified);
 
-  const std::string saved = AreaControlFileText(*first);
+  first.Save(config);
+  const std::string saved = dir_.Read("FileArea.Ctl");
   EXPECT_EQ(saved,
             ";\r\n"
             "[FileArea]\r\n"
@@ -189,12 +199,15 @@ TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteId
             ";#Hook              '*.zip unpack ''%s'''\r\n"
             ";#Hook              '* announce'\r\n");
 
-  const auto second = Read(saved);
-  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front();
-  ExpectSameBase(*first, *second);
-  EXPECT_EQ(second->Areas()[0]->Name, "Bob's soft");
-  EXPECT_EQ(second->FindEcho("SOFT")->Hooks.front(), "*.zip unpack '%s'");
-  EXPECT_EQ(AreaControlFileText(*second), saved);
+  AreaBase second;
+  second.Load(config);
+  EXPECT_FALSE(log_.log().HasWarnings());
+  EXPECT_FALSE(second.Modified);
+  ExpectSameBase(first, second);
+  EXPECT_EQ(second.Areas()[0]->Name, "Bob's soft");
+  EXPECT_EQ(second.FindEcho("SOFT")->Hooks.front(), "*.zip unpack '%s'");
+  second.Save(config);
+  EXPECT_EQ(dir_.Read("FileArea.Ctl"), saved);
 }
 
 TEST_F(AreaControlFileTest, AnUnquotedNameReadsAsEmpty) {
