@@ -23,7 +23,8 @@ void OpenCatalogue(std::string_view resource_path);
 void CloseCatalogue();
 bool CatalogueIsOpen();
 
-// The text of `number`; never empty. A missing or empty text prints
+// The text of `number`; never empty. The reference, like GetResource's,
+// stays valid until the catalogue is closed or opened again. A missing or empty text prints
 // "Fatal error: no string resource, id=<number>" and raises Abort.
 const std::string& GetText(int number);
 

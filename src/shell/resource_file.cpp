@@ -19,19 +19,17 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool IsNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
-// The upper-case name of a section header line, or nothing when the line is
-// no header. A header stands alone on its line, without blanks, so that a
-// layout line such as "[ ] Notify" never ends a body.
+// The name of a section header line, or nothing when the line is no header.
+// A header is upper case and stands alone on its line, without blanks, so
+// that layout lines such as "[ ] Notify" or "[Ok]" never end a body.
 std::optional<std::string> HeaderName(std::string_view line) {
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') return std::nullopt;
   const std::string_view name = line.substr(1, line.size() - 2);
   for (char c : name)
     if (!IsNameChar(c)) return std::nullopt;
-  return ToUpper(name);
+  return std::string(name);
 }
 
 // Splits the file into lines without their LF or CR LF. A last line without

@@ -5,10 +5,10 @@
 //
 //   ; a comment                  Outside layout bodies, lines that begin with
 //                                ";" and blank lines are ignored.
-//   [STRLIST]                    A section header: "[", a name of Latin
-//                                letters, digits and "_", "]", alone on its
-//                                line. Names are compared without regard to
-//                                case; each may appear once.
+//   [STRLIST]                    A section header: "[", a name of capital
+//                                Latin letters, digits and "_", "]", alone
+//                                on its line. Each name may appear once;
+//                                lookups ignore case.
 //   128 = Файл помощи: %s        A text of the string list: its number
 //                                (0..65535), "=", and the text up to the end
 //                                of the line. Blanks around the number and
@@ -71,7 +71,7 @@ class ResourceFile {
 
  private:
   std::map<std::uint16_t, std::string> texts_;
-  std::map<std::string, std::string> layouts_;  // by upper-case name
+  std::map<std::string, std::string> layouts_;  // by name (upper case)
 };
 
 }  // namespace arbolet

@@ -42,7 +42,7 @@ TEST(ResourceFileParse, TextLinesTrimBlanksAndQuotesKeepThem) {
 
 TEST(ResourceFileParse, CommentsBlankLinesAndNumberRange) {
   const ResourceFile file = ResourceFile::Parse(
-      "; before any section\n\n[strlist]\r\n; a comment\r\n   ; indented comment\n\t\n"
+      "; before any section\n\n[STRLIST]\r\n; a comment\r\n   ; indented comment\n\t\n"
       "0 = zero\n65535 = last\n128 = no line end");
   EXPECT_EQ(file.Texts().size(), 3u);
   EXPECT_EQ(*file.FindText(0), "zero");
@@ -83,9 +83,10 @@ TEST(ResourceFileParse, MalformedFilesNameTheLineAndTheReason) {
       {"[STRLIST]\n1 = " + too_long + "\n", 2, "text longer than 255 characters"},
       {"[STRLIST]\n1 = \"" + too_long + "\"\n", 2, "text longer than 255 characters"},
       {"[STRLIST]\n[STRLIST]\n", 2, "section [STRLIST] given twice"},
-      {"[Main_Menu]\nx\n[MAIN_MENU]\ny\n[STRLIST]\n", 3, "section [MAIN_MENU] given twice"},
+      {"[MAIN_MENU]\nx\n[MAIN_MENU]\ny\n[STRLIST]\n", 3, "section [MAIN_MENU] given twice"},
       {"[STRLIST]\n[BAD NAME]\n", 2, "a section header is \"[NAME]\" alone on its line"},
       {"[STRLIST]\n [MAIN_MENU]\n", 2, "a section header is \"[NAME]\" alone on its line"},
+      {"[STRLIST]\n[main_menu]\n", 2, "a section header is \"[NAME]\" alone on its line"},
       {"[STRLIST]\n[]\n", 2, "a section header is \"[NAME]\" alone on its line"},
       {"", 0, "no [STRLIST] section"},
       {"; only comments\n[MAIN_MENU]\nbody\n", 3, "no [STRLIST] section"},
@@ -108,6 +109,8 @@ TEST(ResourceFileLayouts, BodiesAreKeptVerbatimUpToTheNextHeader) {
       "~F~ile  ; not a comment here \r\n"
       "  [ ] Notify\n"
       "[X] Hold\n"
+      "[Ok]\n"
+      "[main_menu]\n"
       "\\[STRLIST]\n"
       "\\\\server\\share\n"
       "\\plain\n"
@@ -126,6 +129,8 @@ TEST(ResourceFileLayouts, BodiesAreKeptVerbatimUpToTheNextHeader) {
             "~F~ile  ; not a comment here \n"
             "  [ ] Notify\n"
             "[X] Hold\n"
+            "[Ok]\n"
+            "[main_menu]\n"
             "[STRLIST]\n"
             "\\server\\share\n"
             "plain\n"
