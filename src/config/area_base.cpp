@@ -97,16 +97,19 @@ FileArea& AreaBase::AddArea(std::unique_ptr<FileArea> area) {
 
 FileEcho* AreaBase::AddEcho(std::unique_ptr<FileEcho> echo) {
   if (FindEcho(echo->EchoTag)) return nullptr;
-  const auto at = std::upper_bound(echoes_.begin(), echoes_.end(), echo->EchoTag,
-                                   [](const std::string& tag, const std::unique_ptr<FileEcho>& other) {
-                                     return CompareNoCase(tag, other->EchoTag) < 0;
-                                   });
+  const auto at =
+      std::upper_bound(echoes_.begin(), echoes_.end(), echo->EchoTag,
+                       [](const std::string& tag, const std::unique_ptr<FileEcho>& other) {
+                         return CompareNoCase(tag, other->EchoTag) < 0;
+                       });
   Modified = true;
   return echoes_.insert(at, std::move(echo))->get();
 }
 
 void AreaBase::RemoveUndefinedLinks(const Config& config) {
-  const auto unknown = [&](const FtnAddress& address) { return config.FindLink(address) == nullptr; };
+  const auto unknown = [&](const FtnAddress& address) {
+    return config.FindLink(address) == nullptr;
+  };
   for (const auto& echo : echoes_) {
     if (std::erase_if(echo->Uplinks, unknown) + std::erase_if(echo->Downlinks, unknown) != 0)
       Modified = true;

@@ -21,15 +21,23 @@ class RecordingUserInterface : public UserInterface {
  public:
   explicit RecordingUserInterface(std::vector<std::string>& calls, MessageResult answer)
       : calls_(calls), answer_(answer) {}
-  void ShowStatus(std::string_view text) override { calls_.push_back("status " + std::string(text)); }
-  void StartProgress(std::int64_t total) override { calls_.push_back("start " + std::to_string(total)); }
-  void Progress(std::int64_t position) override { calls_.push_back("at " + std::to_string(position)); }
+  void ShowStatus(std::string_view text) override {
+    calls_.push_back("status " + std::string(text));
+  }
+  void StartProgress(std::int64_t total) override {
+    calls_.push_back("start " + std::to_string(total));
+  }
+  void Progress(std::int64_t position) override {
+    calls_.push_back("at " + std::to_string(position));
+  }
   void CloseStatus() override { calls_.push_back("close"); }
   MessageResult MessageBox(std::string_view text, MessageKind, unsigned buttons) override {
     calls_.push_back("ask " + std::string(text) + " " + std::to_string(buttons));
     return answer_;
   }
-  void ReportError(std::string_view text) override { calls_.push_back("error " + std::string(text)); }
+  void ReportError(std::string_view text) override {
+    calls_.push_back("error " + std::string(text));
+  }
   bool WaitForBusyFlag(const BusyWait&) override { return false; }
   void ShowLogWindow() override { calls_.push_back("log window"); }
   bool IsInteractive() const override { return true; }
@@ -122,11 +130,13 @@ TEST_F(AreaBaseTest, SaveReplacesTheFileAndClearsModified) {
   EXPECT_TRUE(base.Modified);
   base.Save(config_);
   EXPECT_FALSE(base.Modified);
-  EXPECT_TRUE(dir_.Read("FileArea.Ctl").starts_with(";\r\n[FileArea]\r\nName                'Soft'\r\n"));
+  EXPECT_TRUE(
+      dir_.Read("FileArea.Ctl").starts_with(";\r\n[FileArea]\r\nName                'Soft'\r\n"));
   EXPECT_TRUE(log_.Has("* " + GetText(815)));
   // Nothing is left beside it.
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path())) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+    ++files;
   EXPECT_EQ(files, 1u);
 }
 
@@ -141,9 +151,9 @@ TEST_F(AreaBaseTest, SaveIntoAMissingDirectoryRaisesIoErrorAndKeepsModified) {
 TEST_F(AreaBaseTest, Lookups) {
   const std::string soft = Directory("Soft");
   const std::string both = Directory("Both");
-  const auto base = Load("[FileArea]\nName 'Soft'\nDLPath " + soft + "\nDLPath " + both +
-                         "\n[FileArea]\nName 'Other'\nDLPath " + both +
-                         "\n[FileEcho]\nEchoTag 'Tag'\n");
+  const auto base =
+      Load("[FileArea]\nName 'Soft'\nDLPath " + soft + "\nDLPath " + both +
+           "\n[FileArea]\nName 'Other'\nDLPath " + both + "\n[FileEcho]\nEchoTag 'Tag'\n");
   FileArea* first = base->Areas()[0].get();
   FileArea* second = base->Areas()[1].get();
   EXPECT_EQ(base->FindArea("SOFT"), first);
@@ -152,7 +162,7 @@ TEST_F(AreaBaseTest, Lookups) {
 
   EXPECT_EQ(base->FindAreaByDirectory(soft), first);
   EXPECT_EQ(base->FindAreaByDirectory(dir_.File("SOFT")), first);  // separator added, any case
-  EXPECT_EQ(base->FindAreaByDirectory(both), first);                // the first in base order
+  EXPECT_EQ(base->FindAreaByDirectory(both), first);               // the first in base order
   EXPECT_EQ(base->FindAreaByDirectory(dir_.Path()), nullptr);
 
   EXPECT_EQ(base->FindEcho("TAG"), base->Echoes()[0].get());
@@ -289,7 +299,8 @@ TEST_F(AreaBaseTest, TheMagicListIsReadOnceAndWrittenBackOnlyWhenChanged) {
   EXPECT_TRUE(log_.Has("* " + GetText(821)));
   const std::string written = dir_.Read("freq.als");
   EXPECT_TRUE(written.starts_with(";\r\n; This file was created by Arbolet 2.20\r\n; ")) << written;
-  EXPECT_TRUE(written.ends_with(";\r\nNEWS /srv/news.txt\r\n@SOFT /srv/soft/files.zip\r\n")) << written;
+  EXPECT_TRUE(written.ends_with(";\r\nNEWS /srv/news.txt\r\n@SOFT /srv/soft/files.zip\r\n"))
+      << written;
 }
 
 TEST_F(AreaBaseTest, AMagicListThatCannotBeWrittenRaisesText950) {

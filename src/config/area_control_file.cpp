@@ -52,10 +52,10 @@ enum class Key {
 };
 
 constexpr std::string_view kKeyNames[] = {
-    "Name",     "DLPath",      "FileList", "FList_Format", "Copy_Local",    "ULPath",
+    "Name",          "DLPath",      "FileList",    "FList_Format",  "Copy_Local",    "ULPath",
     "Scan_NewFiles", "DL_Security", "UL_Security", "List_Security", "Show_Security", "Group",
-    "VolumeLabel", "Scan",     "Sorted",   "AloneCmt",     "LastScan",      "Paranoia",
-    "Uplink",   "Downlink",    "Hook",     "Area",         "EchoTag",       "State",
+    "VolumeLabel",   "Scan",        "Sorted",      "AloneCmt",      "LastScan",      "Paranoia",
+    "Uplink",        "Downlink",    "Hook",        "Area",          "EchoTag",       "State",
 };
 
 constexpr std::string_view kListFormatNames[] = {"FilesBBS", "CD-List"};
@@ -263,7 +263,8 @@ void AreaControlWriter::Area(const FileArea& area) {
   TriStateLine(Key::kSorted, area.Sorted);
   TriStateLine(Key::kAloneCmt, area.AloneCmt);
   if (area.VolumeLabel) KeyLine(Key::kVolumeLabel, SingleQuoted(*area.VolumeLabel));
-  if (area.LastScan != 0) KeyLine(Key::kLastScan, SingleQuoted(FtnDateText(CalendarTime(area.LastScan))));
+  if (area.LastScan != 0)
+    KeyLine(Key::kLastScan, SingleQuoted(FtnDateText(CalendarTime(area.LastScan))));
 }
 
 void AreaControlWriter::Echo(const FileEcho& echo) {
@@ -390,11 +391,11 @@ class AreaControlReader {
 
   void InsertEcho(std::unique_ptr<FileEcho> echo) {
     auto& echoes = base_.echoes_;
-    const auto at = std::upper_bound(
-        echoes.begin(), echoes.end(), echo->EchoTag,
-        [](const std::string& tag, const std::unique_ptr<FileEcho>& other) {
-          return CompareNoCase(tag, other->EchoTag) < 0;
-        });
+    const auto at =
+        std::upper_bound(echoes.begin(), echoes.end(), echo->EchoTag,
+                         [](const std::string& tag, const std::unique_ptr<FileEcho>& other) {
+                           return CompareNoCase(tag, other->EchoTag) < 0;
+                         });
     echoes.insert(at, std::move(echo));
   }
 

@@ -43,7 +43,8 @@ class AreaControlFileTest : public ::testing::Test {
   }
   // The error line followed by the line it is about.
   void ExpectLineError(int number, const std::string& message, const std::string& line) {
-    const std::string head = "! " + std::string(kFile) + " (" + std::to_string(number) + ") " + message;
+    const std::string head =
+        "! " + std::string(kFile) + " (" + std::to_string(number) + ") " + message;
     const std::vector<std::string> lines = log_.Lines();
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
       if (lines[i] == head && lines[i + 1] == "> " + line) return;
@@ -105,9 +106,15 @@ TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteId
       "; written by hand, in another layout\r\n"
       "[FileArea]\r\n"
       "Name 'Bob''s soft'  ; the name holds a quote\r\n"
-      "DLPath " + soft + "\r\n"
-      "DLPath " + extra.substr(0, extra.size() - 1) + "\r\n"
-      "FileList " + soft + "files.bbs\r\n"
+      "DLPath " +
+      soft +
+      "\r\n"
+      "DLPath " +
+      extra.substr(0, extra.size() - 1) +
+      "\r\n"
+      "FileList " +
+      soft +
+      "files.bbs\r\n"
       "FList_Format cd-list\r\n"
       "Copy_Local Y\r\n"
       "ULPath /srv/upload\r\n"
@@ -124,7 +131,9 @@ TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteId
       ";#LastScan '04 Jul 01  09:05:00'\r\n"
       "[FileArea]\n"
       "Name \"Plain\"\n"
-      "DLPath " + extra + "\n"
+      "DLPath " +
+      extra +
+      "\n"
       ";#[FileEcho]\r\n"
       ";#EchoTag 'SOFT'\r\n"
       ";#Area 'Bob''s soft'\r\n"
@@ -156,48 +165,56 @@ TEST_F(AreaControlFileTest, EveryKeySurvivesLoadSaveLoadAndTheSecondSaveIsByteId
             ";\r\n"
             "[FileArea]\r\n"
             "Name                'Bob''s soft'\r\n"
-            "DLPath              " + extra + "\r\n"
-            "DLPath              " + soft + "\r\n"
-            "FileList            " + soft + "files.bbs\r\n"
-            "FList_Format        CD-List\r\n"
-            "Copy_Local          Yes\r\n"
-            "ULPath              /srv/upload/\r\n"
-            "Scan_NewFiles       Yes\r\n"
-            "DL_Security         10\r\n"
-            "UL_Security         -20\r\n"
-            "List_Security       30\r\n"
-            "Show_Security       40\r\n"
-            "Group               Soft Ware\r\n"
-            ";#Scan              No\r\n"
-            ";#Sorted            Yes\r\n"
-            ";#AloneCmt          No\r\n"
-            ";#VolumeLabel       'CD 1'\r\n"
-            ";#LastScan          '04 Jul 01  09:05:00'\r\n"
-            ";\r\n"
-            "[FileArea]\r\n"
-            "Name                'Plain'\r\n"
-            "DLPath              " + extra + "\r\n"
-            "FList_Format        FilesBBS\r\n"
-            "Copy_Local          No\r\n"
-            "Scan_NewFiles       No\r\n"
-            "DL_Security         0\r\n"
-            "UL_Security         0\r\n"
-            "List_Security       0\r\n"
-            "Show_Security       0\r\n"
-            ";\r\n"
-            ";#[FileEcho]\r\n"
-            ";#EchoTag           'ALONE'\r\n"
-            ";#State             Awaiting\r\n"
-            ";\r\n"
-            ";#[FileEcho]\r\n"
-            ";#EchoTag           'SOFT'\r\n"
-            ";#Area              'Bob''s soft'\r\n"
-            ";#State             Alive\r\n"
-            ";#Paranoia          IgnoreReplaces UseCRC KeepDupes\r\n"
-            ";#Uplink            .4 7 3:1/1.2\r\n"
-            ";#Downlink          8 5021/9\r\n"
-            ";#Hook              '*.zip unpack ''%s'''\r\n"
-            ";#Hook              '* announce'\r\n");
+            "DLPath              " +
+                extra +
+                "\r\n"
+                "DLPath              " +
+                soft +
+                "\r\n"
+                "FileList            " +
+                soft +
+                "files.bbs\r\n"
+                "FList_Format        CD-List\r\n"
+                "Copy_Local          Yes\r\n"
+                "ULPath              /srv/upload/\r\n"
+                "Scan_NewFiles       Yes\r\n"
+                "DL_Security         10\r\n"
+                "UL_Security         -20\r\n"
+                "List_Security       30\r\n"
+                "Show_Security       40\r\n"
+                "Group               Soft Ware\r\n"
+                ";#Scan              No\r\n"
+                ";#Sorted            Yes\r\n"
+                ";#AloneCmt          No\r\n"
+                ";#VolumeLabel       'CD 1'\r\n"
+                ";#LastScan          '04 Jul 01  09:05:00'\r\n"
+                ";\r\n"
+                "[FileArea]\r\n"
+                "Name                'Plain'\r\n"
+                "DLPath              " +
+                extra +
+                "\r\n"
+                "FList_Format        FilesBBS\r\n"
+                "Copy_Local          No\r\n"
+                "Scan_NewFiles       No\r\n"
+                "DL_Security         0\r\n"
+                "UL_Security         0\r\n"
+                "List_Security       0\r\n"
+                "Show_Security       0\r\n"
+                ";\r\n"
+                ";#[FileEcho]\r\n"
+                ";#EchoTag           'ALONE'\r\n"
+                ";#State             Awaiting\r\n"
+                ";\r\n"
+                ";#[FileEcho]\r\n"
+                ";#EchoTag           'SOFT'\r\n"
+                ";#Area              'Bob''s soft'\r\n"
+                ";#State             Alive\r\n"
+                ";#Paranoia          IgnoreReplaces UseCRC KeepDupes\r\n"
+                ";#Uplink            .4 7 3:1/1.2\r\n"
+                ";#Downlink          8 5021/9\r\n"
+                ";#Hook              '*.zip unpack ''%s'''\r\n"
+                ";#Hook              '* announce'\r\n");
 
   AreaBase second;
   second.Load(config);
@@ -218,7 +235,8 @@ TEST_F(AreaControlFileTest, AnUnquotedNameReadsAsEmpty) {
 
 TEST_F(AreaControlFileTest, ADirectoryInTwoLetterCasesIsOneEntry) {
   const std::string soft = Directory("Soft");
-  const auto base = Read("[FileArea]\nName 'A'\nDLPath " + soft + "\nDLPath " + dir_.File("SOFT") + "\n");
+  const auto base =
+      Read("[FileArea]\nName 'A'\nDLPath " + soft + "\nDLPath " + dir_.File("SOFT") + "\n");
   ASSERT_EQ(base->Areas().size(), 1u);
   EXPECT_EQ(base->Areas()[0]->DLPath, DirectorySet{soft});
   EXPECT_TRUE(log_.Lines().empty());
@@ -281,8 +299,9 @@ TEST_F(AreaControlFileTest, LongAddressListsAreWrittenInChunksOfJustOverFiftyCha
       << AreaControlFileText(*base);
 
   // A text of exactly 50 characters is not written yet.
-  const auto fifty = Read("[FileEcho]\nEchoTag 'E'\nUplink 1234 5031/100 5031/101 5031/102 5031/103 "
-                          "5031/104 5031/105\n");
+  const auto fifty = Read(
+      "[FileEcho]\nEchoTag 'E'\nUplink 1234 5031/100 5031/101 5031/102 5031/103 "
+      "5031/104 5031/105\n");
   EXPECT_TRUE(AreaControlFileText(*fifty).ends_with(
       ";#Uplink            1234 5031/100 5031/101 5031/102 5031/103 5031/104 5031/105\r\n"))
       << AreaControlFileText(*fifty);
@@ -371,7 +390,8 @@ TEST_F(AreaControlFileTest, DuplicatesAreReportedWhenTheirRecordEndsAndDropped) 
 }
 
 TEST_F(AreaControlFileTest, EchoesAreHeldInTagOrder) {
-  const auto base = Read("[FileEcho]\nEchoTag 'b'\n[FileEcho]\nEchoTag 'C'\n[FileEcho]\nEchoTag 'A'\n");
+  const auto base =
+      Read("[FileEcho]\nEchoTag 'b'\n[FileEcho]\nEchoTag 'C'\n[FileEcho]\nEchoTag 'A'\n");
   ASSERT_EQ(base->Echoes().size(), 3u);
   EXPECT_EQ(base->Echoes()[0]->EchoTag, "A");
   EXPECT_EQ(base->Echoes()[1]->EchoTag, "b");

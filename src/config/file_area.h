@@ -52,7 +52,7 @@ struct FileArea {
   TriState Scan = TriState::kDefault;      // the area's ScanNewFiles
   TriState Sorted = TriState::kDefault;    // the area's Sorted
   TriState AloneCmt = TriState::kDefault;  // the area's UseAloneCmt
-  std::int64_t LastScan = 0;  // local seconds (shell/time_helpers.h); 0 when never
+  std::int64_t LastScan = 0;               // local seconds (shell/time_helpers.h); 0 when never
 
   // --- in memory only ---
   bool Virtual = false;  // made by list generation

@@ -34,7 +34,7 @@ enum class EchoState : std::uint8_t { kAwaiting = 0, kAlive = 1, kDown = 2 };
 struct FileEcho {
   explicit FileEcho(std::string tag = {}) : EchoTag(std::move(tag)) {}
 
-  std::string EchoTag;      // unique in the base (CompareNoCase)
+  std::string EchoTag;       // unique in the base (CompareNoCase)
   FileArea* Area = nullptr;  // the receiving area; null for none
   std::uint32_t Paranoia = 0;
   AddressSet Uplinks;

@@ -11,6 +11,7 @@ namespace arbolet {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kCreatedBy = "; This file was created by Arbolet 2.20";
 
 }  // namespace
 
@@ -32,9 +33,15 @@ MagicList MagicList::Parse(std::string_view contents) {
 
 std::string MagicList::Text(std::string_view date_time) const {
   std::string text;
-  for (std::string_view part : std::initializer_list<std::string_view>{";", kLineEnd, "; This file was created by Arbolet 2.20", kLineEnd,
-                                "; ", date_time, kLineEnd, ";", kLineEnd})
-    text += part;
+  for (std::string_view header : {std::string_view(";"), kCreatedBy}) {
+    text += header;
+    text += kLineEnd;
+  }
+  text += "; ";
+  text += date_time;
+  text += kLineEnd;
+  text += ";";
+  text += kLineEnd;
   for (const auto& record : records_) {
     if (record->At) text += '@';
     text += record->Name;
@@ -46,11 +53,11 @@ std::string MagicList::Text(std::string_view date_time) const {
 }
 
 MagicRecord* MagicList::Find(std::string_view name) {
-  const auto at = std::lower_bound(
-      records_.begin(), records_.end(), name,
-      [](const std::unique_ptr<MagicRecord>& record, std::string_view key) {
-        return CompareNoCase(record->Name, key) < 0;
-      });
+  const auto at =
+      std::lower_bound(records_.begin(), records_.end(), name,
+                       [](const std::unique_ptr<MagicRecord>& record, std::string_view key) {
+                         return CompareNoCase(record->Name, key) < 0;
+                       });
   if (at == records_.end() || CompareNoCase((*at)->Name, name) != 0) return nullptr;
   return at->get();
 }
@@ -69,11 +76,11 @@ MagicRecord& MagicList::Insert(MagicRecord record) {
     *existing = std::move(record);
     return *existing;
   }
-  const auto at = std::upper_bound(
-      records_.begin(), records_.end(), record.Name,
-      [](const std::string& key, const std::unique_ptr<MagicRecord>& other) {
-        return CompareNoCase(key, other->Name) < 0;
-      });
+  const auto at =
+      std::upper_bound(records_.begin(), records_.end(), record.Name,
+                       [](const std::string& key, const std::unique_ptr<MagicRecord>& other) {
+                         return CompareNoCase(key, other->Name) < 0;
+                       });
   return **records_.insert(at, std::make_unique<MagicRecord>(std::move(record)));
 }
 
