@@ -31,6 +31,14 @@ class FixedStack {
     if (size_ == 0) throw Error(std::string(underflow_text_));
     return items_[size_ - 1];
   }
+  // The item `depth` places below the top (0 is the top); raises the
+  // underflow error when the stack holds no such item.
+  T& FromTop(std::size_t depth) {
+    if (depth >= size_) throw Error(std::string(underflow_text_));
+    return items_[size_ - 1 - depth];
+  }
+  // Removes the top `count` items, which the caller knows are there.
+  void Drop(std::size_t count) { size_ -= count; }
   // Item `index` counted from the bottom (0); the caller stays below Size().
   T& At(std::size_t index) { return items_[index]; }
 

@@ -122,9 +122,9 @@ bool Equal(const Value& left, const Value& right) {
 }
 
 Value Concatenate(const Value& left, const Value& right) {
-  ShortText text(left.String());
-  text.Append(right.String());
-  return Value::OfString(text.View());
+  Value sum = Value::OfString(left.String());
+  sum.AppendString(right.String());
+  return sum;
 }
 
 Value Arithmetic(Operator op, const Value& l, const Value& r) {
@@ -161,12 +161,7 @@ Value Logic(Operator op, const Value& l, const Value& r) {
   OperandMismatch();
 }
 
-}  // namespace
-
-Value ApplyOperator(Operator op, const Value& left, const Value& right) {
-  const ValueType type = CommonType(left.Type(), right.Type());
-  const Value l = Convert(left, type);
-  const Value r = Convert(right, type);
+Value Compute(Operator op, const Value& l, const Value& r) {
   switch (op) {
     case Operator::Add:
     case Operator::Subtract:
@@ -183,6 +178,16 @@ Value ApplyOperator(Operator op, const Value& left, const Value& right) {
     case Operator::GreaterEqual: return Value::OfBool(Compare(l, r) >= 0);
     default: Fail(kApplyOperatorConfused);
   }
+}
+
+}  // namespace
+
+Value ApplyOperator(Operator op, const Value& left, const Value& right) {
+  const ValueType type = CommonType(left.Type(), right.Type());
+  // Most operands already have the common type; copying them is the cost
+  // worth saving here.
+  if (left.Type() == type && right.Type() == type) return Compute(op, left, right);
+  return Compute(op, Convert(left, type), Convert(right, type));
 }
 
 Value ApplyUnary(Operator op, const Value& operand) {

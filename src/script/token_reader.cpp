@@ -1,6 +1,7 @@
 #include "script/token_reader.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "script/translator_texts.h"
@@ -17,24 +18,53 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // the back quote besides the Latin letters.
 bool StartsWord(char c) { return c >= 'A' && c <= 'z'; }
 
-struct OperatorSign {
-  std::string_view Sign;
-  Operator Code;
-};
+// Signs of two characters are looked for first, so that "<=" is never read
+// as "<" followed by "=".
+std::optional<Operator> TwoCharacterSign(char c, char d) {
+  switch (c) {
+    case '+':
+      if (d == '+') return Operator::Increment;
+      if (d == '=') return Operator::AddAssign;
+      break;
+    case '-':
+      if (d == '-') return Operator::Decrement;
+      if (d == '=') return Operator::SubtractAssign;
+      break;
+    case '*':
+      if (d == '=') return Operator::MultiplyAssign;
+      break;
+    case '/':
+      if (d == '=') return Operator::DivideAssign;
+      break;
+    case ':':
+      if (d == '=') return Operator::Assign;
+      break;
+    case '<':
+      if (d == '>') return Operator::NotEqual;
+      if (d == '=') return Operator::LessEqual;
+      break;
+    case '>':
+      if (d == '=') return Operator::GreaterEqual;
+      break;
+  }
+  return std::nullopt;
+}
 
-// Two-character signs come first, so that "<=" is never read as "<".
-constexpr OperatorSign kSigns[] = {
-    {"++", Operator::Increment},      {"--", Operator::Decrement},
-    {"+=", Operator::AddAssign},      {"-=", Operator::SubtractAssign},
-    {"*=", Operator::MultiplyAssign}, {"/=", Operator::DivideAssign},
-    {":=", Operator::Assign},         {"<>", Operator::NotEqual},
-    {"<=", Operator::LessEqual},      {">=", Operator::GreaterEqual},
-    {"+", Operator::Add},             {"-", Operator::Subtract},
-    {"*", Operator::Multiply},        {"/", Operator::Divide},
-    {"(", Operator::LeftParenthesis}, {")", Operator::RightParenthesis},
-    {",", Operator::Comma},           {"=", Operator::Equal},
-    {">", Operator::Greater},         {"<", Operator::Less},
-};
+std::optional<Operator> OneCharacterSign(char c) {
+  switch (c) {
+    case '+': return Operator::Add;
+    case '-': return Operator::Subtract;
+    case '*': return Operator::Multiply;
+    case '/': return Operator::Divide;
+    case '(': return Operator::LeftParenthesis;
+    case ')': return Operator::RightParenthesis;
+    case ',': return Operator::Comma;
+    case '=': return Operator::Equal;
+    case '>': return Operator::Greater;
+    case '<': return Operator::Less;
+  }
+  return std::nullopt;
+}
 
 struct WordOperator {
   std::string_view Word;
@@ -148,16 +178,18 @@ void TokenReader::ReadString() {
 }
 
 void TokenReader::ReadOperator() {
-  const std::string_view rest = text_.substr(next_);
-  for (const OperatorSign& sign : kSigns) {
-    if (rest.starts_with(sign.Sign)) {
-      next_ += sign.Sign.size();
-      token_.Kind = TokenKind::Operator;
-      token_.Code = sign.Code;
-      return;
-    }
+  const char c = text_[next_];
+  const char d = next_ + 1 < text_.size() ? text_[next_ + 1] : '\0';
+  std::size_t length = 2;
+  std::optional<Operator> code = TwoCharacterSign(c, d);
+  if (!code) {
+    length = 1;
+    code = OneCharacterSign(c);
   }
-  throw Error(std::string(kUnknownOperator));
+  if (!code) throw Error(std::string(kUnknownOperator));
+  next_ += length;
+  token_.Kind = TokenKind::Operator;
+  token_.Code = *code;
 }
 
 }  // namespace arbolet

@@ -174,12 +174,14 @@ void Translator::CallFunction(const Symbol& function, std::size_t argument_count
   for (std::size_t i = 0; i < argument_count; ++i) {
     Value& argument = operands_.At(first + i);
     const ValueType type = *TypeOfLetter(function.Signature[i]);
+    if (argument.Type() == type) continue;
     if (!CanConvert(argument.Type(), type)) Fail(kArgumentTypeMismatch);
     argument = Convert(argument, type);
   }
-  const Value result = function.Compute(std::span<const Value>(&operands_.At(first), argument_count));
-  for (std::size_t i = 0; i < argument_count; ++i) operands_.Pop();
-  operands_.Push(Convert(result, function.ResultType));
+  Value result = function.Compute(std::span<const Value>(&operands_.At(first), argument_count));
+  operands_.Drop(argument_count);
+  if (result.Type() != function.ResultType) result = Convert(result, function.ResultType);
+  operands_.Push(result.SetVariable(nullptr));
 }
 
 // Applies the waiting operators that bind at least as tightly as the
@@ -200,11 +202,15 @@ void Translator::ApplyTop() {
   if (IsAssignment(op)) {
     ApplyAssignmentOnStack(op);
   } else if (IsPrefix(op)) {
-    operands_.Push(ApplyUnary(op, operands_.Pop()));
+    Value& operand = operands_.Top();
+    operand = ApplyUnary(op, operand);
   } else if (IsBinary(op)) {
-    const Value right = operands_.Pop();
-    const Value left = operands_.Pop();
-    operands_.Push(ApplyOperator(op, left, right));
+    // Computed in place: the operands stay on the stack until the result
+    // replaces them.
+    const Value& right = operands_.FromTop(0);
+    Value& left = operands_.FromTop(1);
+    left = ApplyOperator(op, left, right);
+    operands_.Drop(1);
   } else {
     Fail(kApplyOperatorConfused);
   }

@@ -38,6 +38,9 @@ class Value {
   bool Bool() const { return bool_; }
   std::string_view String() const { return text_.View(); }
 
+  // Appends to a String value as much as still fits in 255 bytes.
+  void AppendString(std::string_view text) { text_.Append(text); }
+
   // The variable this value was read from, or null for a computed value.
   Symbol* Variable() const { return variable_; }
   Value& SetVariable(Symbol* variable) {
