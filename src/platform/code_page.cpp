@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstring>
 
+#include "platform/directory_cache.h"
 #include "shell/cp866_literal.h"
 
 namespace arbolet::platform {
@@ -229,6 +230,8 @@ bool ActsAsUtf8(const std::string& charset) {
 }  // namespace
 
 void InitLocale() {
+  // Cached listings were read through the old character set.
+  DirectoryCache::Instance().Clear();
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   const std::string charset = codeset ? codeset : "";

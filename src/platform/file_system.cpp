@@ -80,7 +80,7 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return fail();
   }
   const timespec times[2] = {status.st_atim, status.st_mtim};
-  if (fchmod(output, status.st_mode & 07777) != 0 || futimens(output, times) != 0) return fail();
+  if (fchmod(output, status.st_mode & 0777) != 0 || futimens(output, times) != 0) return fail();
   CloseKeepingError(input);
   if (!CommitTemporary(output, temporary, target)) {
     DiscardTemporary(temporary);

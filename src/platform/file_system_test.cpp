@@ -52,6 +52,8 @@ TEST_F(FileSystem, ExistingNamesAreFoundInAnyLetterCase) {
       {At("files.zip"), std::nullopt},
       {At("nowhere/file.zip"), std::nullopt},
       {At("file.zip/x"), std::nullopt},
+      {At("SUB/../FILE.ZIP"), At("Sub/../file.zip")},
+      {At("SUB/./INNER.TXT"), At("Sub/./Inner.TXT")},
       {"", std::nullopt},
   };
   for (const auto& row : rows) {

@@ -31,7 +31,7 @@ ReplacementFile::ReplacementFile(std::string_view path) {
   // programs read stays readable to them.
   struct stat status;
   if (stat(system_path_.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    fchmod(descriptor_, status.st_mode & 07777);
+    fchmod(descriptor_, status.st_mode & 0777);
 }
 
 ReplacementFile::~ReplacementFile() {

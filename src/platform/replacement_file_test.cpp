@@ -108,7 +108,7 @@ TEST_F(Replacement, PermissionsOfTheOldFileAreKept) {
   ReplaceFileContents(At("list.txt"), "new");
   struct stat status;
   ASSERT_EQ(stat(At("list.txt").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 TEST_F(Replacement, ANewFileGetsTheUsualPermissions) {

@@ -58,8 +58,16 @@ std::optional<std::string> ResolveSystemPath(const std::string& path) {
   if (Exists(path)) return path;
   if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
   const PathParts parts = SplitPath(path);
-  if (IsSpecialName(parts.Name)) {
+  if (parts.Name.empty()) {
     errno = ENOENT;
+    return std::nullopt;
+  }
+  if (IsSpecialName(parts.Name)) {
+    // "." and ".." need no lookup of their own, only their directory.
+    auto directory = ResolveSystemPath(parts.Directory.empty() ? "." : parts.Directory);
+    if (!directory) return std::nullopt;
+    std::string candidate = JoinSystemPath(*directory, parts.Name);
+    if (Exists(candidate)) return candidate;
     return std::nullopt;
   }
   std::string directory = parts.Directory;
