@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "shell/cp866_literal.h"
 #include "shell/resource_file.h"
@@ -115,10 +116,11 @@ TEST_F(BuiltCatalogue, EveryNumberHasATextWithThePlaceholdersItsCallerFills) {
       ADD_FAILURE() << "no text " << use.number;
       continue;
     }
-    EXPECT_EQ(PlaceholderKinds(text), use.kinds) << text;
-    EXPECT_NO_THROW(FormatWithKinds(use.number, use.kinds)) << text;
+    const std::string shown = platform::ToSystem(text);
+    EXPECT_EQ(PlaceholderKinds(text), use.kinds) << shown;
+    EXPECT_NO_THROW(FormatWithKinds(use.number, use.kinds)) << shown;
     // Hot keys are marked by a pair of tildes.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '~') % 2, 0) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '~') % 2, 0) << shown;
   }
 }
 
@@ -127,7 +129,7 @@ TEST_F(BuiltCatalogue, HoldsNoNumberBeyondThoseAskedFor) {
   for (const Use& use : kUses) EXPECT_TRUE(asked.insert(use.number).second) << use.number;
   const ResourceFile file = ResourceFile::Parse(platform::ReadWholeFile(kBuiltResourceFile));
   for (const auto& [number, text] : file.Texts())
-    EXPECT_TRUE(asked.contains(number)) << number << " = " << text;
+    EXPECT_TRUE(asked.contains(number)) << number << " = " << platform::ToSystem(text);
   EXPECT_EQ(file.Texts().size(), asked.size());
 }
 
