@@ -420,7 +420,8 @@ void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_
 
 std::string AreaControlFileText(const AreaBase& base) {
   AreaControlWriter writer;
-  for (const auto& area : base.Areas()) writer.Area(*area);
+  for (const auto& area : base.Areas())
+    if (!area->Virtual) writer.Area(*area);
   for (const auto& echo : base.Echoes()) writer.Echo(*echo);
   return writer.Take();
 }

@@ -46,6 +46,7 @@ void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_
                          const std::function<void(std::size_t)>& progress = {});
 
 // The whole file for `base`: every area in base order, then every echo.
+// Virtual areas live only in memory and are left out.
 std::string AreaControlFileText(const AreaBase& base);
 
 }  // namespace arbolet

@@ -389,6 +389,16 @@ TEST_F(AreaControlFileTest, DuplicatesAreReportedWhenTheirRecordEndsAndDropped) 
   ExpectLineError(10, GetText(808), "");
 }
 
+TEST_F(AreaControlFileTest, VirtualAreasAreNeverWritten) {
+  AreaBase base;
+  FileArea& best = base.AddArea(std::make_unique<FileArea>("The Best Files"));
+  best.Virtual = true;
+  base.AddArea(std::make_unique<FileArea>("Real"));
+  const std::string written = AreaControlFileText(base);
+  EXPECT_TRUE(written.starts_with(";\r\n[FileArea]\r\nName                'Real'\r\n")) << written;
+  EXPECT_EQ(written.find("Best"), std::string::npos);
+}
+
 TEST_F(AreaControlFileTest, EchoesAreHeldInTagOrder) {
   const auto base =
       Read("[FileEcho]\nEchoTag 'b'\n[FileEcho]\nEchoTag 'C'\n[FileEcho]\nEchoTag 'A'\n");
