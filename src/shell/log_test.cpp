@@ -27,16 +27,19 @@ platform::LocalTime FixedTime() {
   return time;
 }
 
-// The tests run in the C locale, whose short date is MM/DD/YY and whose long
-// time is HH:MM:SS.
-const std::string kOpeningBlock =
-    "\r\n"
-    "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0 Date: 12/22/26; Time: 03:10:19 " +
-    std::string(28, '\xB0') +
-    "\r\n"
-    "\r\n"
-    "\x04 Arbolet 2.20 [Linux] started\r\n";
-const std::string kClosingLine = " Arbolet finished at 03:10:19\r\n";
+// The date and time texts are the locale's; everything around them is fixed.
+std::string DateLine() {
+  std::string line = std::string(10, '\xB0') + " Date: " + platform::ShortDateText(FixedTime()) +
+                     "; Time: " + platform::LongTimeText(FixedTime()) + " ";
+  line.resize(70, '\xB0');
+  return line;
+}
+
+std::string OpeningBlock() {
+  return "\r\n" + DateLine() + "\r\n\r\n\x04 Arbolet 2.20 [Linux] started\r\n";
+}
+
+std::string ClosingLine() { return " Arbolet finished at " + platform::LongTimeText(FixedTime()) + "\r\n"; }
 
 class LogTest : public ::testing::Test {
  protected:
@@ -51,26 +54,40 @@ class LogTest : public ::testing::Test {
 
 TEST_F(LogTest, ANewLogHoldsTheOpeningBlockAndTheClosingLine) {
   Open()->Close();
-  EXPECT_EQ(Contents(), kOpeningBlock + kClosingLine);
-  EXPECT_EQ(kOpeningBlock.find("\r\n", 2) - 2, 70u);  // the date line is 70 characters
+  EXPECT_EQ(Contents(), OpeningBlock() + ClosingLine());
+}
+
+// In the C locale, where the tests run, the block reads to the byte like this.
+TEST_F(LogTest, TheOpeningBlockInTheCLocale) {
+  if (platform::ShortDateText(FixedTime()) != "12/22/26" || platform::LongTimeText(FixedTime()) != "03:10:19")
+    GTEST_SKIP() << "not the C locale's date and time";
+  Open()->Close();
+  EXPECT_EQ(Contents(),
+            "\r\n"
+            "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0 Date: 12/22/26; Time: 03:10:19 " +
+                std::string(28, '\xB0') +
+                "\r\n"
+                "\r\n"
+                "\x04 Arbolet 2.20 [Linux] started\r\n"
+                " Arbolet finished at 03:10:19\r\n");
 }
 
 TEST_F(LogTest, AnExistingLogIsAppendedTo) {
   dir_.Write("arbolet.Log", "earlier run\r\n");
   Open()->Close();
-  EXPECT_EQ(Contents(), "earlier run\r\n" + kOpeningBlock + kClosingLine);
+  EXPECT_EQ(Contents(), "earlier run\r\n" + OpeningBlock() + ClosingLine());
 }
 
 TEST_F(LogTest, DestroyingTheLogClosesIt) {
   Open()->Write("one", 3);
-  EXPECT_EQ(Contents(), kOpeningBlock + "* one\r\n" + kClosingLine);
+  EXPECT_EQ(Contents(), OpeningBlock() + "* one\r\n" + ClosingLine());
 }
 
 TEST_F(LogTest, EveryLevelWritesItsMark) {
   auto log = Open();
   for (int level = 0; level <= 7; ++level) log->Write("text", level);
   log->Close();
-  EXPECT_EQ(Contents(), kOpeningBlock +
+  EXPECT_EQ(Contents(), OpeningBlock() +
                             ".....text\r\n"
                             "  text\r\n"
                             "> text\r\n"
@@ -79,7 +96,7 @@ TEST_F(LogTest, EveryLevelWritesItsMark) {
                             "! text\r\n"
                             "!!text\r\n"
                             "!@#$%text\r\n" +
-                            kClosingLine);
+                            ClosingLine());
 }
 
 TEST_F(LogTest, LinesAreCutTo255CharactersWithTheirMark) {
@@ -87,8 +104,8 @@ TEST_F(LogTest, LinesAreCutTo255CharactersWithTheirMark) {
   log->Write(std::string(300, 'x'), 4);
   log->Write(std::string(253, 'y'), 5);
   log->Close();
-  EXPECT_EQ(Contents(), kOpeningBlock + "? " + std::string(253, 'x') + "\r\n! " + std::string(253, 'y') +
-                            "\r\n" + kClosingLine);
+  EXPECT_EQ(Contents(), OpeningBlock() + "? " + std::string(253, 'x') + "\r\n! " + std::string(253, 'y') +
+                            "\r\n" + ClosingLine());
 }
 
 class RecordingListener : public LogListener {
@@ -136,8 +153,8 @@ TEST_F(LogTest, WriteWithSourceNamesFileAndLineThenQuotesTheLine) {
   auto log = Open();
   log->WriteWithSource("Unknown keyword", "Inbund /var/fido/in", 12, "arbolet.Cfg", 5);
   log->Close();
-  EXPECT_EQ(Contents(), kOpeningBlock + "! arbolet.Cfg (12) Unknown keyword\r\n> Inbund /var/fido/in\r\n" +
-                            kClosingLine);
+  EXPECT_EQ(Contents(), OpeningBlock() + "! arbolet.Cfg (12) Unknown keyword\r\n> Inbund /var/fido/in\r\n" +
+                            ClosingLine());
 }
 
 TEST_F(LogTest, WithCloseEachLineARotatedLogStartsAFreshFile) {
@@ -146,8 +163,8 @@ TEST_F(LogTest, WithCloseEachLineARotatedLogStartsAFreshFile) {
   std::filesystem::rename(path_, dir_.File("arbolet.Log.1"));
   log->Write("after", 3);
   log->Close();
-  EXPECT_EQ(dir_.Read("arbolet.Log.1"), kOpeningBlock + "* before\r\n");
-  EXPECT_EQ(Contents(), "* after\r\n" + kClosingLine);
+  EXPECT_EQ(dir_.Read("arbolet.Log.1"), OpeningBlock() + "* before\r\n");
+  EXPECT_EQ(Contents(), "* after\r\n" + ClosingLine());
 }
 
 TEST_F(LogTest, WithoutCloseEachLineTheFileStaysOpen) {
@@ -156,14 +173,14 @@ TEST_F(LogTest, WithoutCloseEachLineTheFileStaysOpen) {
   std::filesystem::rename(path_, dir_.File("arbolet.Log.1"));
   log->Write("after", 3);
   log->Close();
-  EXPECT_EQ(dir_.Read("arbolet.Log.1"), kOpeningBlock + "* before\r\n* after\r\n" + kClosingLine);
+  EXPECT_EQ(dir_.Read("arbolet.Log.1"), OpeningBlock() + "* before\r\n* after\r\n" + ClosingLine());
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_F(LogTest, AnExistingLogInOtherLetterCaseIsAppendedTo) {
   dir_.Write("ARBOLET.LOG", "old\r\n");
   Open()->Close();
-  EXPECT_EQ(dir_.Read("ARBOLET.LOG"), "old\r\n" + kOpeningBlock + kClosingLine);
+  EXPECT_EQ(dir_.Read("ARBOLET.LOG"), "old\r\n" + OpeningBlock() + ClosingLine());
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
@@ -172,7 +189,7 @@ TEST_F(LogTest, WritesAfterCloseGoNowhere) {
   log->Close();
   log->Write("late", 5);
   log->Close();
-  EXPECT_EQ(Contents(), kOpeningBlock + kClosingLine);
+  EXPECT_EQ(Contents(), OpeningBlock() + ClosingLine());
 }
 
 TEST_F(LogTest, ALogThatCannotBeCreatedIsAnIoError) {
@@ -197,7 +214,7 @@ TEST_F(LogTest, LogLineWritesToTheCurrentLogOnly) {
   }
   EXPECT_EQ(CurrentLog(), nullptr);  // the destroyed log is no longer current
   LogLine("nowhere", 5);
-  EXPECT_EQ(Contents(), kOpeningBlock + "? here\r\n" + kClosingLine);
+  EXPECT_EQ(Contents(), OpeningBlock() + "? here\r\n" + ClosingLine());
 }
 
 }  // namespace

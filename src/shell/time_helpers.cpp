@@ -13,9 +13,6 @@ std::int64_t FloorDivide(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-constexpr int kFirstDosYear = 1980;
-constexpr int kLastDosYear = 2107;
-
 }  // namespace
 
 std::int64_t DayNumber(int day, int month, int year) {
@@ -54,12 +51,8 @@ std::int64_t FileTimeToSeconds(std::uint32_t file_time) {
 }
 
 std::uint32_t SecondsToFileTime(std::int64_t seconds) {
-  const std::int64_t first = (DayNumber(1, 1, kFirstDosYear) - kUnixDayNumber) * kSecondsPerDay;
-  const std::int64_t last =
-      (DayNumber(31, 12, kLastDosYear) - kUnixDayNumber) * kSecondsPerDay + kSecondsPerDay - 1;
-  if (seconds < first) seconds = first;
-  if (seconds > last) seconds = last;
-
+  // The packing itself turns years outside 1980..2107 into the nearest time
+  // a file time can hold.
   const CalendarDate date = FromDayNumber(FloorDivide(seconds, kSecondsPerDay) + kUnixDayNumber);
   const std::int64_t time_of_day = seconds - FloorDivide(seconds, kSecondsPerDay) * kSecondsPerDay;
   platform::LocalTime t;
