@@ -8,7 +8,10 @@
 // a directory shares one listing, and with the directory's modification time
 // at reading: a directory that another program changed since is read again
 // on its next lookup. The program's own changes go through Added and Removed,
-// which keep a listing right without reading it again.
+// which keep a listing right without reading it again. (A file system keeps
+// directory times in clock ticks of a few milliseconds: another program's
+// change in the very tick of the listing's time goes unseen until the cache
+// is forgotten. That is the price of never reading a listing twice.)
 //
 // Internal to the platform layer; directory names here are in the system's
 // character set, looked-up names in CP866.

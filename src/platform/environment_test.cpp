@@ -60,10 +60,14 @@ class CapturedStream {
   int saved_;
 };
 
-// The directory that holds this test program, from the build's layout.
+// The directory that holds this test program, from the build's layout (with
+// links resolved, as the kernel names the running program).
 std::string TestProgramDirectory() {
   const std::string bin = ARBOLET_BIN_DIR;
-  return FullPath(bin.substr(0, bin.rfind('/')) + "/tests");
+  char* real = realpath((bin.substr(0, bin.rfind('/')) + "/tests").c_str(), nullptr);
+  const std::string directory = real ? real : "<no tests directory>";
+  std::free(real);
+  return directory;
 }
 
 TEST(Environment, ProgramDirectoryIsTheExecutablesWithoutHome) {
