@@ -298,6 +298,8 @@ TEST_F(TranslatorTest, FaultyExpressionsRaiseTheirTexts) {
       {"\"abc'", std::string(kUnclosed)},
       {"1\t+ 2", std::string(kUnknownOperator)},
       {"1 ; 2", std::string(kUnknownOperator)},
+      {"a : 1", std::string(kUnknownOperator)},
+      {"a =:= 1", std::string(kMisplaced)},
       {"1.2.3", std::string(kUnknownOperator)},
       {"a.b", std::string(kUnknownOperator)},
       {std::string("привет"_oem), std::string(kUnknownOperator)},
@@ -366,6 +368,7 @@ TEST_F(TranslatorTest, FaultyExpressionsRaiseTheirTexts) {
       // Arithmetic.
       {"1 / 0", "Division by zero"},
       {"a /= 0", "Division by zero"},
+      {"a /= 0.4", "Division by zero"},
       {"a / (b - 4)", "Division by zero"},
       {"(0 - 2147483647 - 1) / -1", "Integer overflow"},
       {"a := 1.0 / 0", "Invalid floating point operation"},
@@ -381,6 +384,14 @@ TEST_F(TranslatorTest, FaultyExpressionsRaiseTheirTexts) {
 
 TEST_F(TranslatorTest, ABigIntegerLiteralRaisesAConversionError) {
   EXPECT_THROW(translator.Translate("4294967296"), ConvertError);
+}
+
+TEST_F(TranslatorTest, IncrementsWrapAroundIn32Bits) {
+  translator.SetVar("a", INT32_MAX);
+  translator.Translate("++a");
+  EXPECT_EQ(Describe(translator.Result()), "Integer -2147483648");
+  translator.Translate("a--");
+  EXPECT_EQ(Var("a"), "Integer 2147483647");
 }
 
 TEST_F(TranslatorTest, TwentyOneNestedParenthesesEvaluate) {
