@@ -382,6 +382,98 @@ TEST_F(TranslatorTest, FaultyExpressionsRaiseTheirTexts) {
   }
 }
 
+// Every binary operator on operands of each type: 7 and 2, 7.5 and 2.0,
+// TRUE and FALSE, 'b' and 'A'. "-" marks the operator refusing the type.
+TEST(TranslatorOperators, EveryBinaryOperatorOnEveryType) {
+  const struct {
+    std::string_view Sign;
+    std::string_view Integer, Float, Bool, String;
+  } rows[] = {
+      {"+", "Integer 9", "Float 9.5", "-", "String bA"},
+      {"-", "Integer 5", "Float 5.5", "-", "-"},
+      {"*", "Integer 14", "Float 15", "-", "-"},
+      {"/", "Integer 3", "Float 3.75", "-", "-"},
+      {"AND", "Integer 2", "-", "Bool False", "-"},
+      {"OR", "Integer 7", "-", "Bool True", "-"},
+      {"XOR", "Integer 5", "-", "Bool True", "-"},
+      {"=", "Bool False", "Bool False", "Bool False", "Bool False"},
+      {"<>", "Bool True", "Bool True", "Bool True", "Bool True"},
+      {"<", "Bool False", "Bool False", "Bool False", "Bool False"},
+      {">", "Bool True", "Bool True", "Bool True", "Bool True"},
+      {"<=", "Bool False", "Bool False", "Bool False", "Bool False"},
+      {">=", "Bool True", "Bool True", "Bool True", "Bool True"},
+  };
+  const std::string_view operands[][2] = {{"7", "2"}, {"7.5", "2.0"}, {"TRUE", "FALSE"}, {"'b'", "'A'"}};
+  for (const auto& row : rows) {
+    const std::string_view expected[] = {row.Integer, row.Float, row.Bool, row.String};
+    for (int type = 0; type < 4; ++type) {
+      Sample sample;
+      const std::string text = std::string(operands[type][0]) + " " + std::string(row.Sign) + " " +
+                               std::string(operands[type][1]);
+      const std::string outcome = sample.ErrorOf(text);
+      const std::string want = expected[type] == "-" ? std::string(kOperandType)
+                                                     : "no error, value " + std::string(expected[type]);
+      EXPECT_EQ(outcome, want) << text;
+    }
+  }
+}
+
+// Every assignment on a variable of each type (a = 3, x = 2.5, t = TRUE,
+// s = 'abc') with a right side of the same type; "-" marks a refusal.
+TEST(TranslatorOperators, EveryAssignmentOnEveryType) {
+  const struct {
+    std::string_view Sign;
+    std::string_view Integer, Float, Bool, String;
+  } rows[] = {
+      {":=", "Integer 2", "Float 2", "Bool False", "String d"},
+      {"+=", "Integer 5", "Float 4.5", "-", "String abcd"},
+      {"-=", "Integer 1", "Float 0.5", "-", "-"},
+      {"*=", "Integer 6", "Float 5", "-", "-"},
+      {"/=", "Integer 1", "Float 1.25", "-", "-"},
+  };
+  const std::string_view sides[][2] = {{"a", "2"}, {"x", "2.0"}, {"t", "FALSE"}, {"s", "'d'"}};
+  const std::string_view old_values[] = {"Integer 3", "Float 2.5", "Bool True", "String abc"};
+  for (const auto& row : rows) {
+    const std::string_view expected[] = {row.Integer, row.Float, row.Bool, row.String};
+    for (int type = 0; type < 4; ++type) {
+      Sample sample;
+      const std::string text =
+          std::string(sides[type][0]) + " " + std::string(row.Sign) + " " + std::string(sides[type][1]);
+      const std::string outcome = sample.ErrorOf(text);
+      if (expected[type] == "-") {
+        EXPECT_EQ(outcome, std::string(kOperandType)) << text;
+        EXPECT_EQ(sample.Var(sides[type][0]), old_values[type]) << text;
+      } else {
+        EXPECT_EQ(outcome, "no error, value " + std::string(old_values[type])) << text;
+        EXPECT_EQ(sample.Var(sides[type][0]), expected[type]) << text;
+      }
+    }
+  }
+}
+
+// Unary operators on each type: "+", "-" take numbers, NOT takes Bool.
+TEST(TranslatorOperators, EveryUnaryOperatorOnEveryType) {
+  const struct {
+    std::string_view Sign;
+    std::string_view Integer, Float, Bool, String;
+  } rows[] = {
+      {"+", "Integer 3", "Float 2.5", "-", "-"},
+      {"-", "Integer -3", "Float -2.5", "-", "-"},
+      {"NOT ", "-", "-", "Bool False", "-"},
+  };
+  const std::string_view names[] = {"a", "x", "t", "s"};
+  for (const auto& row : rows) {
+    const std::string_view expected[] = {row.Integer, row.Float, row.Bool, row.String};
+    for (int type = 0; type < 4; ++type) {
+      Sample sample;
+      const std::string text = std::string(row.Sign) + std::string(names[type]);
+      const std::string want = expected[type] == "-" ? std::string(kOperandType)
+                                                     : "no error, value " + std::string(expected[type]);
+      EXPECT_EQ(sample.ErrorOf(text), want) << text;
+    }
+  }
+}
+
 TEST_F(TranslatorTest, ABigIntegerLiteralRaisesAConversionError) {
   EXPECT_THROW(translator.Translate("4294967296"), ConvertError);
 }
