@@ -106,6 +106,17 @@ FileEcho* AreaBase::AddEcho(std::unique_ptr<FileEcho> echo) {
   return echoes_.insert(at, std::move(echo))->get();
 }
 
+std::unique_ptr<FileEcho> AreaBase::TakeEcho(const FileEcho& echo) {
+  const auto at =
+      std::find_if(echoes_.begin(), echoes_.end(),
+                   [&](const std::unique_ptr<FileEcho>& held) { return held.get() == &echo; });
+  if (at == echoes_.end()) return nullptr;
+  std::unique_ptr<FileEcho> taken = std::move(*at);
+  echoes_.erase(at);
+  Modified = true;
+  return taken;
+}
+
 void AreaBase::RemoveUndefinedLinks(const Config& config) {
   const auto unknown = [&](const FtnAddress& address) {
     return config.FindLink(address) == nullptr;

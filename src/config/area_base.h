@@ -50,6 +50,10 @@ class AreaBase {
   // Inserts the echo in tag order and sets Modified; null (and the echo
   // destroyed) when its tag is taken.
   FileEcho* AddEcho(std::unique_ptr<FileEcho> echo);
+  // Takes the echo out of the base (to dispose of it, or to give it a new
+  // tag and add it again, which keeps the order); sets Modified. Null when
+  // the echo is not in this base.
+  std::unique_ptr<FileEcho> TakeEcho(const FileEcho& echo);
 
   // Removes from every echo the uplinks and downlinks that are not links of
   // `config`; sets Modified when it removed any.
@@ -69,7 +73,8 @@ class AreaBase {
   // In file order; new areas are appended. Editors may reorder them.
   std::vector<std::unique_ptr<FileArea>>& Areas() { return areas_; }
   const std::vector<std::unique_ptr<FileArea>>& Areas() const { return areas_; }
-  // In CompareNoCase order of EchoTag.
+  // In CompareNoCase order of EchoTag. A tag changes only while its echo is
+  // taken out (TakeEcho, AddEcho).
   const std::vector<std::unique_ptr<FileEcho>>& Echoes() const { return echoes_; }
 
   // Set by every change to areas or echoes; cleared by Save.

@@ -182,6 +182,22 @@ TEST_F(AreaBaseTest, AddEchoKeepsTagOrderAndRefusesATakenTag) {
   EXPECT_TRUE(base.Modified);
 }
 
+TEST_F(AreaBaseTest, ARenamedEchoIsTakenOutAndAddedAgainInItsNewPlace) {
+  AreaBase base;
+  FileEcho* echo = base.AddEcho(std::make_unique<FileEcho>("A"));
+  base.AddEcho(std::make_unique<FileEcho>("M"));
+  base.Modified = false;
+  std::unique_ptr<FileEcho> taken = base.TakeEcho(*echo);
+  ASSERT_EQ(taken.get(), echo);
+  EXPECT_TRUE(base.Modified);
+  EXPECT_EQ(base.FindEcho("A"), nullptr);
+  EXPECT_EQ(base.TakeEcho(*echo), nullptr);
+  taken->EchoTag = "Z";
+  base.AddEcho(std::move(taken));
+  EXPECT_EQ(base.Echoes().back().get(), echo);
+  EXPECT_EQ(base.FindEcho("z"), echo);
+}
+
 TEST_F(AreaBaseTest, RemoveUndefinedLinksLeavesTheBaseUnmarkedWhenAllAreLinks) {
   AreaBase base;
   FileEcho* echo = base.AddEcho(std::make_unique<FileEcho>("E"));
