@@ -345,5 +345,20 @@ TEST(FileSystemKoi8, NamesReachTheDiskInTheLocalesSet) {
   EXPECT_EQ(NamesRaw(dir.Path()).size(), 1u);
 }
 
+TEST(FileSystemKoi8, ANewLocaleReadsCachedDirectoriesAgain) {
+  std::string why;
+  const auto koi8 = testing::FindKoi8Locale(why);
+  if (!koi8) GTEST_SKIP() << "SKIPPED: no KOI8-R locale: " << why;
+  TestDirectory dir;
+  WriteRaw(dir / "\xF0\xD2\xC9\xD7\xC5\xD4.txt", "");  // "Привет.txt" in KOI8-R
+  const std::string asked = dir.Path() + "/" + std::string("ПРИВЕТ.TXT"_oem);
+  {
+    ScopedLocale utf8("C.UTF-8");
+    EXPECT_FALSE(FileExists(asked));  // not UTF-8: no CP866 name reaches it
+  }
+  ScopedLocale locale(koi8->Name, koi8->LocalePath);
+  EXPECT_TRUE(FileExists(asked));
+}
+
 }  // namespace
 }  // namespace arbolet::platform
