@@ -1,8 +1,13 @@
 # Helpers shared by the subsystem CMakeLists.
 
 # Our own code builds with warnings as errors.
+# GCC 12 reports -Wrestrict for std::string concatenation in optimised builds
+# (GCC bug 105651), a false alarm, so that warning is off.
 function(arbolet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # arbolet_library(name SOURCES ... [LIBS ...]): a static library of one

@@ -131,6 +131,56 @@ void ReportFatal(const Error& e) {
   LogLine(e.Text(), 5);
 }
 
+// Releases everything the run holds before the leak report counts it.
+void ReleaseProcessState() {
+  SetUserInterface(nullptr);
+  platform::ForgetDirectoryCache();
+}
+
+struct RunEnd {
+  int ExitCode = 0;
+  bool LeakReport = true;
+};
+
+// Steps 5 to 12: everything the run allocates lives and dies in here, so the
+// leak report after it sees only what was never released.
+RunEnd RunApplication(int argc, char** argv) {
+  const std::vector<std::string> words = Words(argc, argv);
+  std::unique_ptr<Application> application;
+  try {
+    application = std::make_unique<Application>();
+  } catch (const Error&) {
+    return {1, false};
+  }
+  const std::string flag = AddSeparator(platform::ProgramDirectory()) + std::string(kBusyFlagName);
+  // Another copy holds the flag: nothing is logged and no configuration read.
+  if (!TakeProgramBusyFlag(flag)) return {};
+
+  std::unique_ptr<Log> log;
+  try {
+    log = std::make_unique<Log>(platform::ProgramFilePath(".Log"), true);
+  } catch (const Error& e) {
+    ReportFatal(e);
+    application.reset();
+    platform::DeleteFileForced(flag);
+    return {1, false};
+  }
+  SetCurrentLog(log.get());
+  RunEnd end;
+  try {
+    end.ExitCode = RunWithLog(*application, words);
+  } catch (const Error& e) {
+    ReportFatal(e);
+    end = {1, false};
+  }
+  application.reset();
+  log->Close();
+  SetCurrentLog(nullptr);
+  log.reset();
+  platform::DeleteFileForced(flag);
+  return end;
+}
+
 }  // namespace
 
 int RunArbolet(int argc, char** argv) {
@@ -141,52 +191,10 @@ int RunArbolet(int argc, char** argv) {
     return 0;
   }
   std::srand(static_cast<unsigned>(platform::TickCount()));
-
-  int exit_code = 0;
-  bool leak_report = true;
-  {
-    const std::vector<std::string> words = Words(argc, argv);
-    std::unique_ptr<Application> application;
-    try {
-      application = std::make_unique<Application>();
-    } catch (const Error&) {
-      return 1;
-    }
-    const std::string flag = AddSeparator(platform::ProgramDirectory()) + std::string(kBusyFlagName);
-    if (!TakeProgramBusyFlag(flag)) {
-      application.reset();
-      SetUserInterface(nullptr);
-      platform::ForgetDirectoryCache();
-      WriteLeakReport(mark);
-      return 0;
-    }
-    std::unique_ptr<Log> log;
-    try {
-      log = std::make_unique<Log>(platform::ProgramFilePath(".Log"), true);
-    } catch (const Error& e) {
-      ReportFatal(e);
-      application.reset();
-      platform::DeleteFileForced(flag);
-      return 1;
-    }
-    SetCurrentLog(log.get());
-    try {
-      exit_code = RunWithLog(*application, words);
-    } catch (const Error& e) {
-      ReportFatal(e);
-      exit_code = 1;
-      leak_report = false;
-    }
-    application.reset();
-    log->Close();
-    SetCurrentLog(nullptr);
-    log.reset();
-    platform::DeleteFileForced(flag);
-  }
-  SetUserInterface(nullptr);
-  platform::ForgetDirectoryCache();
-  if (leak_report) WriteLeakReport(mark);
-  return exit_code;
+  const RunEnd end = RunApplication(argc, argv);
+  ReleaseProcessState();
+  if (end.LeakReport) WriteLeakReport(mark);
+  return end.ExitCode;
 }
 
 }  // namespace arbolet

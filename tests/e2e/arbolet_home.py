@@ -1,0 +1,79 @@
+"""A temporary program directory for black-box runs of the built arbolet.
+
+The directory holds a copy of the built resource file (and, on request, the
+default scripts); tests write the configuration and area files they need,
+run the program with ARBOLET_HOME pointing there, and read back its files.
+Texts of the program are CP866; run() decodes its console output from the
+locale's character set (UTF-8 here).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BIN_DIR = os.environ.get("ARBOLET_BIN_DIR", "")
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+class ArboletHome:
+    def __init__(self, resources=True):
+        self.path = tempfile.mkdtemp(prefix="arbolet-e2e-")
+        if resources:
+            shutil.copy(os.path.join(BIN_DIR, "arbolet.Res"), self.path)
+
+    def close(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *args):
+        self.close()
+
+    def file(self, *parts):
+        return os.path.join(self.path, *parts)
+
+    def write(self, name, text, encoding="cp866"):
+        path = self.file(name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        data = text.encode(encoding) if isinstance(text, str) else text
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def read_bytes(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+    def read(self, name):
+        return self.read_bytes(name).decode("cp866")
+
+    def exists(self, name):
+        return os.path.exists(self.file(name))
+
+    def log_lines(self):
+        return self.read("arbolet.Log").replace("\r\n", "\n").split("\n")
+
+    def run(self, *words, timeout=120):
+        env = dict(os.environ)
+        env["ARBOLET_HOME"] = self.path
+        env["LANG"] = env["LC_ALL"] = "C.UTF-8"
+        env.pop("TERM", None)
+        result = subprocess.run(
+            [os.path.join(BIN_DIR, "arbolet"), *words],
+            cwd=self.path, env=env, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=timeout)
+        result.out = result.stdout.decode("utf-8")
+        result.err = result.stderr.decode("utf-8")
+        return result
