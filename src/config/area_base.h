@@ -32,7 +32,8 @@ class AreaBase {
   // base marked modified). Raises Error with catalogue text 811 when
   // FileAreaCtl is empty.
   void Load(const Config& config);
-  // Writes every area and echo to `config.FileAreaCtl`, replacing the file
+  // Writes every area (but the virtual ones) and every echo to
+  // `config.FileAreaCtl`, replacing the file
   // atomically, and clears Modified. Raises IoError when the file cannot be
   // written; the old file is then unchanged.
   void Save(const Config& config);
@@ -92,8 +93,9 @@ class AreaBase {
 // CloseAreaBase.
 AreaBase* CurrentAreaBase();
 
-// Loads the base from the current configuration when it is not loaded yet.
-// When loading raises, no base is kept and the error goes to the caller.
+// Loads the base from the current configuration when it is not loaded yet,
+// then opens the log window when the log has warnings. When loading raises,
+// no base is kept and the error goes to the caller.
 AreaBase& LoadAreaBase();
 
 // When a base is loaded: saves it when Modified (in a batch run at once,
