@@ -33,9 +33,9 @@ class AreaBase {
   // FileAreaCtl is empty.
   void Load(const Config& config);
   // Writes every area (but the virtual ones) and every echo to
-  // `config.FileAreaCtl`, replacing the file
-  // atomically, and clears Modified. Raises IoError when the file cannot be
-  // written; the old file is then unchanged.
+  // `config.FileAreaCtl`, replacing the file atomically, and clears
+  // Modified. Raises IoError when the file cannot be written; the old file
+  // is then unchanged.
   void Save(const Config& config);
 
   // The first area whose Name equals `name` (SameText), or null.
