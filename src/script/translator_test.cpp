@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -564,7 +565,7 @@ class EvaluateTest : public TranslatorTest {
  protected:
   EvaluateTest()
       : path_((std::filesystem::temp_directory_path() /
-               ("script_evaluate_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ("script_evaluate_" + std::to_string(std::random_device{}()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"))
                   .string()) {
     std::filesystem::remove(path_);
