@@ -62,16 +62,15 @@ struct Log::State {
   }
 
   // Writes `bytes` to the log file, opening it around the write when each
-  // line is closed.
+  // line is closed. A file that refused a write is closed, so that the next
+  // line tries afresh.
   void Append(std::string_view bytes) {
     if (file == nullptr) OpenFile();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (close_each_line) {
-      CloseFile();
-    } else if (std::fflush(file) != 0) {
-      throw IoError("Cannot write the log file " + path + ": " + platform::LastErrorText());
-    }
-    if (!written) throw IoError("Cannot write the log file " + path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0;
+    const std::string reason = written ? std::string() : platform::LastErrorText();
+    if (close_each_line || !written) CloseFile();
+    if (!written) throw IoError("Cannot write the log file " + path + ": " + reason);
   }
 };
 
@@ -91,7 +90,7 @@ Log::~Log() {
   if (current_log == this) current_log = nullptr;
   try {
     Close();
-  } catch (const Error&) {
+  } catch (...) {
     // A log that cannot take its closing line at shutdown has nobody left
     // to tell.
   }
@@ -122,14 +121,8 @@ void Log::Close() {
   state_->kept_lines.clear();
   const std::string closing =
       " Arbolet finished at " + platform::LongTimeText(state_->clock()) + std::string(kLineEnd);
-  try {
-    state_->Append(closing);
-    state_->CloseFile();
-  } catch (...) {
-    if (state_->file != nullptr) std::fclose(state_->file);
-    state_->file = nullptr;
-    throw;
-  }
+  state_->Append(closing);
+  state_->CloseFile();
 }
 
 int Log::MaxLevel() const { return state_->max_level; }

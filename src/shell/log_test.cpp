@@ -204,6 +204,12 @@ TEST_F(LogTest, ALogThatCannotBeReopenedIsAnIoError) {
   std::filesystem::remove(path_);
 }
 
+TEST_F(LogTest, AFullDiskIsAnIoError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_THROW(Log("/dev/full", true, FixedTime), IoError);
+  EXPECT_THROW(Log("/dev/full", false, FixedTime), IoError);
+}
+
 TEST_F(LogTest, LogLineWritesToTheCurrentLogOnly) {
   LogLine("nowhere", 5);  // no current log: nothing happens
   {
