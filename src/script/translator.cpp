@@ -170,6 +170,7 @@ void Translator::ReadCall() {
 
 void Translator::CallFunction(const Symbol& function, std::size_t argument_count) {
   if (argument_count != function.Signature.size()) Fail(kArgumentCountMismatch);
+  if (argument_count > operands_.Size()) Fail(kOperandStackUnderflow);
   const std::size_t first = operands_.Size() - argument_count;
   for (std::size_t i = 0; i < argument_count; ++i) {
     Value& argument = operands_.At(first + i);
