@@ -51,13 +51,11 @@ std::string_view ByteReader::ZeroTerminated() {
   return rest.substr(0, zero);
 }
 
-std::string_view ByteReader::Until(std::string_view stops) {
+std::string_view ByteReader::UntilLineEnd() {
   if (AtEnd()) return {};
-  const std::string_view rest = bytes_.substr(offset_);
-  const std::size_t stop = rest.find_first_of(stops);
-  const std::string_view part = rest.substr(0, stop);
-  offset_ += part.size();
-  return part;
+  const std::size_t start = offset_;
+  while (offset_ < bytes_.size() && bytes_[offset_] != '\r' && bytes_[offset_] != '\0') ++offset_;
+  return bytes_.substr(start, offset_ - start);
 }
 
 bool ByteReader::StartsWithNoCase(std::string_view prefix) const {

@@ -30,9 +30,9 @@ class ByteReader {
   void Skip(std::size_t count);
   // Up to the next zero byte, which is consumed and not part of the result.
   std::string_view ZeroTerminated();
-  // The bytes from the cursor up to the first byte that is one of `stops`
-  // (not consumed) or to the end of the range.
-  std::string_view Until(std::string_view stops);
+  // The bytes from the cursor up to the first CR or zero byte (not
+  // consumed) or to the end of the range: one line of a message text.
+  std::string_view UntilLineEnd();
   // True when the bytes at the cursor begin with `prefix` under the CP866
   // case table; nothing is consumed.
   bool StartsWithNoCase(std::string_view prefix) const;

@@ -2,6 +2,7 @@
 // end-to-end tests against other FTN software. Not part of the program.
 //
 //   ftn_tool read-pkt FILE        prints the packet and its messages
+//   ftn_tool count-pkt FILE       loads the packet, prints its message count
 //   ftn_tool read-msg FILE        prints one stored message
 //   ftn_tool write-pkt DIR        writes a packet made from the description
 //                                 on standard input; prints its file name
@@ -98,6 +99,17 @@ int ReadPacket(const std::string& file) {
   return errors == 0 ? 0 : 1;
 }
 
+int CountPacket(const std::string& file) {
+  Packet packet;
+  int errors = 0;
+  packet.Load(file, [&](std::string_view text) {
+    std::cerr << text << '\n';
+    ++errors;
+  });
+  std::cout << packet.Count() << '\n';
+  return errors == 0 ? 0 : 1;
+}
+
 int ReadStored(const std::string& file) {
   PrintMessage(*StoredMessage::Load(file));
   return 0;
@@ -138,12 +150,13 @@ int NewNetmail(const std::string& directory) {
 
 int Run(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: ftn_tool read-pkt|read-msg|write-pkt|new-netmail PATH\n";
+    std::cerr << "usage: ftn_tool read-pkt|count-pkt|read-msg|write-pkt|new-netmail PATH\n";
     return 2;
   }
   const std::string command = argv[1];
   const std::string path = argv[2];
   if (command == "read-pkt") return ReadPacket(path);
+  if (command == "count-pkt") return CountPacket(path);
   if (command == "read-msg") return ReadStored(path);
   if (command == "write-pkt") return WritePacket(path);
   if (command == "new-netmail") return NewNetmail(path);

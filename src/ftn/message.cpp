@@ -72,9 +72,7 @@ std::string CutText(std::string_view text) {
   return std::string(text.substr(0, Message::kMaxText));
 }
 
-Message::Message() : date_(platform::NowSeconds()) {
-  lines_.reserve(50);
-}
+Message::Message() : date_(platform::NowSeconds()) {}
 
 void Message::SetFrom(std::string_view text) { from_ = CutText(text); }
 void Message::SetTo(std::string_view text) { to_ = CutText(text); }
@@ -101,8 +99,6 @@ std::string Message::AreaName() const {
 }
 
 void Message::AddLine(std::string_view text) {
-  // The body grows in steps of 50 lines.
-  if (lines_.size() == lines_.capacity()) lines_.reserve(lines_.size() + 50);
   lines_.push_back(CutText(text));
 }
 
@@ -182,12 +178,10 @@ bool Message::ParseKludge(std::string_view line) {
 
 namespace {
 
-constexpr std::string_view kLineStops("\r\0", 2);
-
 // A line up to CR, zero or the end, with its CR (and, where the container
 // says so, an LF right after it) consumed.
 std::string_view ReadLine(ByteReader& reader, bool skip_line_feed) {
-  const std::string_view line = reader.Until(kLineStops);
+  const std::string_view line = reader.UntilLineEnd();
   if (!reader.AtEnd() && reader.PeekByte() == '\r') {
     reader.Skip(1);
     if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);

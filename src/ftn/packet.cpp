@@ -86,8 +86,6 @@ void Packet::SetPassword(std::string_view text) {
 }
 
 PacketMessage* Packet::Add(std::unique_ptr<PacketMessage> message) {
-  // The collection grows in steps of 20 messages.
-  if (messages_.size() == messages_.capacity()) messages_.reserve(messages_.size() + 20);
   message->owner_ = this;
   messages_.push_back(std::move(message));
   modified_ = true;

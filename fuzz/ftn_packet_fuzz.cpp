@@ -1,0 +1,57 @@
+// Fuzzes the packet reader with arbitrary files. Whatever the bytes say, the
+// reader must stay inside them and end every failure with its one report;
+// a packet it read must save and read back without an error, and after one
+// round of normalisation (kludges that say what the header cannot, such as
+// an INTL in echomail, are dropped on saving) a save and read are exact up
+// to line feeds: a body line that begins with LF loses it at every reading,
+// since an LF after CR is the second half of a CR LF line break.
+//
+// Build and run (from the repository root):
+//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -DARBOLET_DATA_DIR='""' fuzz/ftn_packet_fuzz.cpp src/ftn/{byte_reader,crc32,ftn_address,ftn_date,integer_text,message,message_attributes,msgid,packet,packet_message}.cpp src/platform/{clock,code_page,directory_cache,environment,file_system,mapped_file,replacement_file,system_path,temporary_file}.cpp src/shell/{case_table,format}.cpp -lz -o build-fuzz/ftn_packet_fuzz
+//   build-fuzz/ftn_packet_fuzz -max_total_time=300
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "ftn/packet.h"
+
+namespace {
+
+struct Reading {
+  std::size_t count = 0;
+  int reports = 0;
+  std::string saved;
+};
+
+Reading ReadAndSave(std::string_view bytes) {
+  Reading reading;
+  arbolet::Packet packet;
+  packet.Read(bytes, [&](std::string_view text) {
+    if (text.rfind("MsgAPI: error reading PKT: ", 0) != 0) std::abort();
+    ++reading.reports;
+  });
+  if (packet.Modified()) std::abort();
+  reading.count = packet.Count();
+  reading.saved = packet.Serialize();
+  return reading;
+}
+
+std::string WithoutLineFeeds(std::string bytes) {
+  std::erase(bytes, '\n');
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Reading first = ReadAndSave(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (first.reports > 1) std::abort();
+  const Reading second = ReadAndSave(first.saved);
+  if (second.reports != 0 || second.count != first.count) std::abort();
+  const Reading third = ReadAndSave(second.saved);
+  if (third.reports != 0 || WithoutLineFeeds(third.saved) != WithoutLineFeeds(second.saved)) std::abort();
+  return 0;
+}

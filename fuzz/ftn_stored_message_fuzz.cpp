@@ -1,0 +1,43 @@
+// Fuzzes the stored-message (*.msg) reader with arbitrary files. The reader
+// must stay inside the bytes and fail only with an Error; a message it read
+// must save and read back without an error, and after one round of
+// normalisation a save and read are exact.
+//
+// Build and run (from the repository root):
+//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -DARBOLET_DATA_DIR='""' fuzz/ftn_stored_message_fuzz.cpp src/ftn/{byte_reader,crc32,ftn_address,ftn_date,integer_text,message,message_attributes,msgid,stored_message}.cpp src/platform/{clock,code_page,directory_cache,environment,file_system,mapped_file,replacement_file,system_path,temporary_file}.cpp src/shell/{case_table,format}.cpp -lz -o build-fuzz/ftn_stored_message_fuzz
+//   build-fuzz/ftn_stored_message_fuzz -max_total_time=300
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "ftn/stored_message.h"
+#include "shell/error.h"
+
+namespace {
+
+// The message read from `bytes` as it saves, or nothing when reading failed.
+bool ReadAndSave(std::string_view bytes, std::string& saved) {
+  auto message = arbolet::StoredMessage::New("fuzz.msg");
+  try {
+    message->Read(bytes);
+  } catch (const arbolet::Error&) {
+    return false;
+  }
+  if (message->IsModified()) std::abort();
+  saved.clear();
+  message->Write(saved);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string first, second, third;
+  if (!ReadAndSave(std::string_view(reinterpret_cast<const char*>(data), size), first)) return 0;
+  if (!ReadAndSave(first, second)) std::abort();
+  if (!ReadAndSave(second, third) || third != second) std::abort();
+  return 0;
+}
