@@ -7,6 +7,7 @@
 //   20 packed size (4)   24 unpacked size (4)   28 name length (2)
 //   30 extra field length (2)   32 comment length (2)   46 name
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +40,8 @@ std::optional<std::uint64_t> FindEndRecord(const ByteReader& file) {
 }  // namespace
 
 void WalkZip(const ByteReader& file, std::uint64_t /*start*/, EntryReporter& reporter) {
+  // The end record is found from the file's end and its offsets count from
+  // the file's start, also behind a self-extracting program.
   const std::optional<std::uint64_t> end_record = FindEndRecord(file);
   if (!end_record) throw MalformedData(file.Size(), "no end of central directory");
   std::uint64_t at = file.U32(*end_record + 16);

@@ -1,6 +1,7 @@
 #include "filebase/self_extractor.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace arbolet {
