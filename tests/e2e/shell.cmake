@@ -1,2 +1,4 @@
 # The arbolet program's run lifecycle.
 arbolet_e2e(shell_lifecycle shell_lifecycle.py)
+# A catalogue text missing outside the batch guard.
+arbolet_e2e(catalogue_missing_text catalogue_missing_text.py)
