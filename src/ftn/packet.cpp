@@ -12,6 +12,7 @@
 #include "platform/mapped_file.h"
 #include "platform/replacement_file.h"
 #include "shell/error.h"
+#include "shell/user_interface.h"
 
 namespace arbolet {
 
@@ -115,6 +116,10 @@ void Packet::Load(std::string_view file_name, const ReadErrorReporter& report) {
   }
   Read(file.View(), report);
   file_name_ = file_name;
+}
+
+void Packet::Load(std::string_view file_name) {
+  Load(file_name, [](std::string_view text) { ReportError(text); });
 }
 
 void Packet::ReadHeader(std::string_view bytes) {

@@ -15,8 +15,7 @@
 
 namespace arbolet {
 
-// Told of an error that ended the reading of a packet's messages; the
-// program passes ReportError.
+// Told of an error that ended the reading of a packet's messages.
 using ReadErrorReporter = std::function<void(std::string_view text)>;
 
 class Packet {
@@ -37,6 +36,9 @@ class Packet {
   // gets "MsgAPI: error reading PKT: " and the error's text, and the messages
   // before the failing one stay.
   void Load(std::string_view file_name, const ReadErrorReporter& report);
+  // As above, the error going to the program's error report (an error box in
+  // the interactive mode, an error line in the log).
+  void Load(std::string_view file_name);
   // Reads a packet from bytes in memory, as Load does from its mapping.
   void Read(std::string_view bytes, const ReadErrorReporter& report);
 

@@ -8,6 +8,7 @@
 #include "ftn/ftn_test_bytes.h"
 #include "ftn/message_attributes.h"
 #include "shell/error.h"
+#include "shell/log.h"
 
 namespace arbolet {
 namespace {
@@ -411,6 +412,24 @@ TEST(PacketFile, OpenErrors) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.Text(), "MsgAPI: could not create \"" + dir.File("no/such/dir/x.pkt") + "\"");
   }
+}
+
+TEST(PacketFile, LoadWithoutReporterGoesToTheErrorReport) {
+  test::ScratchDirectory dir;
+  const std::string bytes = GoldenHeader("") + PackedHeader({}, {}, 0, kDateText, "A", "B", "C") + "cut";
+  dir.Write("cut.pkt", bytes);
+  {
+    Log log(dir.File("test.log"), true);
+    SetCurrentLog(&log);
+    Packet packet;
+    packet.Load(dir.File("cut.pkt"));
+    SetCurrentLog(nullptr);
+    log.Close();
+    EXPECT_EQ(packet.Count(), 0u);
+  }
+  const std::string expected =
+      "! MsgAPI: error reading PKT: unexpected end of data at offset " + std::to_string(bytes.size());
+  EXPECT_NE(dir.Read("test.log").find(expected), std::string::npos) << dir.Read("test.log");
 }
 
 }  // namespace
