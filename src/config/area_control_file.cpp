@@ -77,23 +77,8 @@ std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(ke
 
 bool IsHidden(Key key) { return key >= Key::kVolumeLabel; }
 
-std::string_view TrimOuter(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
 
 // ---- values ----
-
-std::int32_t ParseInteger(std::string_view text) {
-  std::int32_t value = 0;
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
-}
 
 TriState ParseTriState(std::string_view text) {
   return ParseBool(text) ? TriState::kYes : TriState::kNo;
@@ -232,7 +217,7 @@ class AreaControlWriter {
     std::string line;
     if (IsHidden(key)) line = kHiddenPrefix;
     line += KeyName(key);
-    Line(PadRight(line, std::max(kKeyWidth, line.size())) + std::string(TrimOuter(value)));
+    Line(PadRight(line, std::max(kKeyWidth, line.size())) + std::string(TrimControls(value)));
   }
   void BoolLine(Key key, bool value) { KeyLine(key, BoolText(value)); }
   void NumberLine(Key key, std::int32_t value) { KeyLine(key, std::to_string(value)); }

@@ -2,7 +2,6 @@
 // against its section and keyword, converted and stored; an error of a line
 // is logged with the line and the field keeps its earlier value.
 
-#include <charconv>
 #include <functional>
 
 #include "config/config.h"
@@ -93,16 +92,6 @@ bool IsListSection(Section s) {
 
 Error LineError(int number, std::initializer_list<FormatArg> args = {}) {
   return Error(FormatText(number, args));
-}
-
-int ParseInteger(std::string_view text) {
-  int value = 0;
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
 }
 
 std::uint8_t ParseChoice(std::string_view text) {

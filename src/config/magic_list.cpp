@@ -1,5 +1,7 @@
 #include "config/magic_list.h"
 
+#include "shell/version.h"
+
 #include <algorithm>
 
 #include "config/text_lines.h"
@@ -11,7 +13,6 @@ namespace arbolet {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kCreatedBy = "; This file was created by Arbolet 2.20";
 
 }  // namespace
 
@@ -33,10 +34,11 @@ MagicList MagicList::Parse(std::string_view contents) {
 
 std::string MagicList::Text(std::string_view date_time) const {
   std::string text;
-  for (std::string_view header : {std::string_view(";"), kCreatedBy}) {
-    text += header;
-    text += kLineEnd;
-  }
+  text += ";";
+  text += kLineEnd;
+  text += "; This file was created by Arbolet ";
+  text += kVersion;
+  text += kLineEnd;
   text += "; ";
   text += date_time;
   text += kLineEnd;

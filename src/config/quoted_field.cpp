@@ -1,17 +1,13 @@
 #include "config/quoted_field.h"
 
+#include "shell/text_helpers.h"
+
 namespace arbolet {
 
 namespace {
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
 bool IsOuterBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimOuter(std::string_view text) {
-  while (!text.empty() && IsOuterBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsOuterBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // Position after the closing quote of the run opening at `open`, or npos.
 std::size_t SkipQuotedRun(std::string_view text, std::size_t open) {
@@ -66,7 +62,7 @@ std::vector<std::string> SplitFields(std::string_view line) {
     }
     const std::size_t comma = line.find(',', scan);
     const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-    fields.emplace_back(TrimOuter(line.substr(start, stop - start)));
+    fields.emplace_back(TrimControls(line.substr(start, stop - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

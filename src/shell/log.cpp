@@ -1,4 +1,5 @@
 #include "shell/log.h"
+#include "shell/version.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,6 @@ constexpr std::size_t kMaxLineLength = 255;
 constexpr std::size_t kDateLineLength = 70;
 constexpr char kBlock = '\xB0';  // the light shade block of CP866
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kVersion = "2.20";
 
 Log* current_log = nullptr;
 

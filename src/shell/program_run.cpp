@@ -20,6 +20,7 @@
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
+#include "shell/version.h"
 
 namespace arbolet {
 
@@ -28,7 +29,9 @@ namespace {
 constexpr std::string_view kBusyFlagName = "Arbolet.Bsy";
 
 void WriteBanner() {
-  std::string banner("\n\r■ Arbolet Version 2.20 "_oem);
+  std::string banner("\n\r■ Arbolet Version "_oem);
+  banner += kVersion;
+  banner += ' ';
   banner += platform::kPlatformTag;
   banner += " (c) Arbolet developers, Linux build\n";
   platform::WriteStandardOutput(banner);

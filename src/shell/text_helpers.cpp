@@ -1,5 +1,7 @@
 #include "shell/text_helpers.h"
 
+#include <charconv>
+
 #include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/error.h"
@@ -66,10 +68,23 @@ KeywordLine SplitKeyword(std::string_view line) {
 
 std::string StripComment(std::string_view line) {
   if (line.starts_with(";#")) line.remove_prefix(2);
-  line = line.substr(0, line.find(';'));
-  while (!line.empty() && IsControlOrBlank(line.front())) line.remove_prefix(1);
-  while (!line.empty() && IsControlOrBlank(line.back())) line.remove_suffix(1);
-  return std::string(line);
+  return std::string(TrimControls(line.substr(0, line.find(';'))));
+}
+
+std::string_view TrimControls(std::string_view text) {
+  while (!text.empty() && IsControlOrBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsControlOrBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::int32_t ParseInteger(std::string_view text) {
+  std::int32_t value = 0;
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return value;
 }
 
 bool ParseBool(std::string_view text) {

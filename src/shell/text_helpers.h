@@ -34,6 +34,13 @@ KeywordLine SplitKeyword(std::string_view line);
 // its first ";", and trims characters with codes 0 to 32 on both sides.
 std::string StripComment(std::string_view line);
 
+// The text without its leading and trailing characters with codes 0 to 32.
+std::string_view TrimControls(std::string_view text);
+
+// A decimal whole number with an optional sign, the whole text; anything
+// else raises ConvertError "'<text>' is not a valid integer value".
+std::int32_t ParseInteger(std::string_view text);
+
 // Yes/Y/True/T/1 and No/N/False/F/0 in any letter case. Anything else raises
 // ConvertError with catalogue text 550 formatted with the text.
 bool ParseBool(std::string_view text);
