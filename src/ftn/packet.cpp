@@ -42,10 +42,12 @@ std::set<std::string>& NamesGiven() {
 
 }  // namespace
 
-std::string PacketFileName(std::int64_t seconds, std::uint64_t tick) {
-  const std::uint32_t number =
-      static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds) << 8) |
-      static_cast<std::uint32_t>(tick & 0xFFFF);
+std::uint32_t PacketNumber(std::int64_t seconds, std::uint64_t tick) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds) << 8) |
+         static_cast<std::uint32_t>(tick & 0xFFFF);
+}
+
+std::string PacketFileName(std::uint32_t number) {
   char name[16];
   std::snprintf(name, sizeof name, "%08x.pkt", static_cast<unsigned>(number));
   return name;
@@ -66,17 +68,12 @@ void Packet::Create(const FtnAddress& orig, const FtnAddress& dest, std::string_
   dest_ = dest;
   date_ = platform::NowSeconds();
   const std::string folder = WithSeparator(directory);
-  const std::string first = PacketFileName(date_, platform::TickCount());
-  std::uint32_t number = static_cast<std::uint32_t>(std::stoul(first.substr(0, 8), nullptr, 16));
-  std::string path = folder + first;
+  std::uint32_t number = PacketNumber(date_, platform::TickCount());
+  std::string path = folder + PacketFileName(number);
   // The rule alone repeats itself within a millisecond; a waiting packet in
   // the inbound must never be overwritten by a new one.
-  while (NamesGiven().count(platform::FullPath(path)) != 0 || platform::FileExists(path)) {
-    ++number;
-    char name[16];
-    std::snprintf(name, sizeof name, "%08x.pkt", static_cast<unsigned>(number));
-    path = folder + name;
-  }
+  while (NamesGiven().count(platform::FullPath(path)) != 0 || platform::FileExists(path))
+    path = folder + PacketFileName(++number);
   NamesGiven().insert(platform::FullPath(path));
   file_name_ = path;
 }

@@ -84,9 +84,11 @@ class Packet {
   std::string password_;
 };
 
-// The name a packet made at `seconds` with the tick `tick` gets before the
-// uniqueness check: eight lower-case hexadecimal digits of
-// (seconds << 8 | tick & 0xFFFF) in 32 bits, and ".pkt".
-std::string PacketFileName(std::int64_t seconds, std::uint64_t tick);
+// The number a packet made at `seconds` with the millisecond tick `tick` is
+// named after, before the uniqueness check: seconds << 8 | tick & 0xFFFF,
+// in 32 bits.
+std::uint32_t PacketNumber(std::int64_t seconds, std::uint64_t tick);
+// Eight lower-case hexadecimal digits and ".pkt".
+std::string PacketFileName(std::uint32_t number);
 
 }  // namespace arbolet

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "ftn/byte_reader.h"
 #include "ftn/ftn_test_bytes.h"
 #include "ftn/message_attributes.h"
+#include "platform/clock.h"
 #include "shell/error.h"
 #include "shell/log.h"
 
@@ -382,11 +384,23 @@ TEST(PacketFile, CreateGivesNewLowerCaseNames) {
   }
 }
 
+TEST(PacketFile, CreateStepsOverPacketsWaitingInTheDirectory) {
+  test::ScratchDirectory dir;
+  const std::uint32_t now = PacketNumber(platform::NowSeconds(), platform::TickCount());
+  for (std::uint32_t n = now; n < now + 300; ++n) dir.Write(PacketFileName(n), "waiting");
+  Packet packet;
+  packet.Create({}, {}, dir.Path());
+  EXPECT_FALSE(std::filesystem::exists(packet.FileName())) << packet.FileName();
+  packet.Save();
+  EXPECT_EQ(dir.Read(PacketFileName(now)), "waiting");
+}
+
 TEST(PacketFile, NameRuleShiftsTheStampAndOrsTheTick) {
-  EXPECT_EQ(PacketFileName(0x12345678, 0xABCDEF), "3456fdef.pkt");
-  EXPECT_EQ(PacketFileName(0x12345600, 0xABCDEF), "3456cdef.pkt");
-  EXPECT_EQ(PacketFileName(0, 0), "00000000.pkt");
-  EXPECT_EQ(PacketFileName(0x01, 0x10000), "00000100.pkt");
+  EXPECT_EQ(PacketNumber(0x12345678, 0xABCDEF), 0x3456FDEFu);
+  EXPECT_EQ(PacketNumber(0x12345600, 0xABCDEF), 0x3456CDEFu);
+  EXPECT_EQ(PacketNumber(0x01, 0x10000), 0x100u);
+  EXPECT_EQ(PacketFileName(0x3456CDEF), "3456cdef.pkt");
+  EXPECT_EQ(PacketFileName(0), "00000000.pkt");
 }
 
 TEST(PacketFile, OpenErrors) {
