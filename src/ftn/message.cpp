@@ -1,5 +1,7 @@
 #include "ftn/message.h"
 
+#include <algorithm>
+
 #include "ftn/byte_reader.h"
 #include "ftn/integer_text.h"
 #include "ftn/message_attributes.h"
@@ -64,6 +66,17 @@ std::string TrimRight(std::string text) {
 FtnAddress WithoutPoint(FtnAddress address) {
   address.Point = 0;
   return address;
+}
+
+// A line up to CR, zero or the end, with its CR (and, where the container
+// says so, an LF right after it) consumed.
+std::string_view ReadLine(ByteReader& reader, bool skip_line_feed) {
+  const std::string_view line = reader.UntilLineEnd();
+  if (!reader.AtEnd() && reader.PeekByte() == '\r') {
+    reader.Skip(1);
+    if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
+  }
+  return line.substr(0, Message::kMaxText);
 }
 
 }  // namespace
@@ -132,12 +145,7 @@ void Message::WriteText(std::string& out) const {
 bool Message::ParseKludge(std::string_view line) {
   if (line.empty()) return false;
   if (line[0] != kKludge) {
-    if (IsEcho() && orig_.Zone == 0 && line.starts_with(" * Origin:")) {
-      const std::size_t open = line.find('(');
-      const std::size_t close = line.find(')');
-      if (open != std::string_view::npos && close != std::string_view::npos && open < close)
-        FtnAddress::TryParse(line.substr(open + 1, close - open - 1), orig_);
-    }
+    TakeOriginLine(line);
     return false;
   }
   const SplitLine split = SplitFirstWord(line.substr(1));
@@ -146,6 +154,7 @@ bool Message::ParseKludge(std::string_view line) {
   if (SameText(keyword, "MSGID:")) {
     msg_id_ = CutText(rest);
   } else if (SameText(keyword, "INTL")) {
+    // Nets and nodes come from the header; INTL only knows the zones.
     FtnAddress address;
     if (FtnAddress::TryParse(FirstWord(rest), address)) dest_.Zone = address.Zone;
     if (FtnAddress::TryParse(SecondWord(rest), address)) orig_.Zone = address.Zone;
@@ -158,38 +167,48 @@ bool Message::ParseKludge(std::string_view line) {
   } else if (SameText(keyword, "PID:")) {
     pid_ = CutText(rest);
   } else if (SameText(keyword, "FLAGS")) {
-    std::string others;
-    std::string_view words = rest;
-    while (true) {
-      const std::string_view word = FirstWord(words);
-      if (word.empty()) break;
-      if (const auto bit = AttributeBit(word))
-        attr_ |= *bit;
-      else
-        others.append(word).append(" ");
-      words.remove_prefix(static_cast<std::size_t>(word.data() - words.data()) + word.size());
-    }
-    flags_text_ = CutText(TrimRight(std::move(others)));
+    TakeFlags(rest);
   } else {
     return false;
   }
   return true;
 }
 
-namespace {
-
-// A line up to CR, zero or the end, with its CR (and, where the container
-// says so, an LF right after it) consumed.
-std::string_view ReadLine(ByteReader& reader, bool skip_line_feed) {
-  const std::string_view line = reader.UntilLineEnd();
-  if (!reader.AtEnd() && reader.PeekByte() == '\r') {
-    reader.Skip(1);
-    if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
+void Message::TakeFlags(std::string_view words) {
+  std::string others;
+  std::size_t at = 0;
+  while ((at = words.find_first_not_of(' ', at)) != std::string_view::npos) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = words.substr(at, end - at);
+    if (const auto bit = AttributeBit(word))
+      attr_ |= *bit;
+    else
+      others.append(word).append(" ");
+    at = end;
   }
-  return line.substr(0, Message::kMaxText);
+  flags_text_ = CutText(TrimRight(std::move(others)));
 }
 
-}  // namespace
+void Message::TakeOriginLine(std::string_view line) {
+  // Echomail carries no zone in its header: the origin line names the sender.
+  if (!IsEcho() || orig_.Zone != 0 || !line.starts_with(" * Origin:")) return;
+  const std::size_t open = line.find('(');
+  const std::size_t close = line.find(')');
+  if (open != std::string_view::npos && close != std::string_view::npos && open < close)
+    FtnAddress::TryParse(line.substr(open + 1, close - open - 1), orig_);
+}
+
+void Message::TakeLine(std::string_view line) {
+  if (!ParseKludge(line)) AddLine(line);
+}
+
+void Message::CompleteOrigZone() {
+  if (orig_.Zone == 0) {
+    FtnAddress address;
+    if (FtnAddress::TryParse(FirstWord(msg_id_), address)) orig_.Zone = address.Zone;
+  }
+  if (orig_.Zone == 0) orig_.Zone = BaseAddress().Zone;
+}
 
 void Message::ReadAreaLine(ByteReader& reader) {
   static constexpr std::string_view kArea = "AREA:";
@@ -211,18 +230,6 @@ void Message::ReadText(ByteReader& reader, LineFeed line_feed, TextEnd end) {
     }
     TakeLine(ReadLine(reader, skip_line_feed));
   }
-}
-
-void Message::TakeLine(std::string_view line) {
-  if (!ParseKludge(line)) AddLine(line);
-}
-
-void Message::CompleteOrigZone() {
-  if (orig_.Zone == 0) {
-    FtnAddress address;
-    if (FtnAddress::TryParse(FirstWord(msg_id_), address)) orig_.Zone = address.Zone;
-  }
-  if (orig_.Zone == 0) orig_.Zone = BaseAddress().Zone;
 }
 
 }  // namespace arbolet

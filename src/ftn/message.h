@@ -108,6 +108,11 @@ class Message {
   // The first text line when it is "AREA:" and a tag (letter case aside).
   void ReadAreaLine(ByteReader& reader);
   void TakeLine(std::string_view line);
+  // The words of a FLAGS kludge: attribute names set their bits, the others
+  // become FlagsText.
+  void TakeFlags(std::string_view words);
+  // The origin address of an echomail origin line while no zone is known.
+  void TakeOriginLine(std::string_view line);
   // Fills an unknown origin zone from the MSGID, else from the base address.
   void CompleteOrigZone();
   // The text after the header: from the AREA line (when IsEcho) to the zero byte.

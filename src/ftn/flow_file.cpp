@@ -1,0 +1,100 @@
+#include "ftn/flow_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/replacement_file.h"
+#include "shell/case_table.h"
+#include "shell/catalogue.h"
+#include "shell/error.h"
+#include "shell/log.h"
+#include "shell/wildcard.h"
+
+namespace arbolet {
+namespace {
+
+constexpr int kLogFileOnly = 1;
+constexpr int kWarning = 4;
+
+}  // namespace
+
+std::string_view FlowLinePath(std::string_view line) {
+  if (!line.empty() && (line.front() == '#' || line.front() == '^')) line.remove_prefix(1);
+  return line;
+}
+
+std::vector<std::string> SplitFlowLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(line);
+  }
+  return lines;
+}
+
+FlowFile FlowFile::Read(std::string_view path) {
+  FlowFile file;
+  if (platform::FileExists(path)) file.lines_ = SplitFlowLines(platform::ReadWholeFile(path));
+  return file;
+}
+
+void FlowFile::Add(std::string_view line) {
+  const auto equal = std::find_if(lines_.begin(), lines_.end(),
+                                  [line](const std::string& old) { return SameText(old, line); });
+  if (equal != lines_.end()) {
+    LogLine(FormatText(1056, {line}), kLogFileOnly);
+    auto next = lines_.erase(equal);
+    if (next != lines_.end() && MatchWildcard("*.tic", *next)) {
+      LogLine(FormatText(1057, {*next}), kLogFileOnly);
+      platform::DeleteFileForced(FlowLinePath(*next));
+      lines_.erase(next);
+    }
+  }
+  lines_.emplace_back(line);
+}
+
+void FlowFile::Write(std::string_view path) const {
+  std::string bytes;
+  for (const std::string& line : lines_) bytes += line + "\r\n";
+  platform::ReplaceFileContents(path, bytes);
+}
+
+bool AppendHoldingFile(std::string_view holding_path, std::string_view flow_path) {
+  std::string held;
+  try {
+    held = platform::ReadWholeFile(holding_path);
+  } catch (const IoError&) {
+    LogLine(FormatText(1066, {holding_path}), kWarning);
+    return false;
+  }
+  std::string bytes;
+  try {
+    if (platform::FileExists(flow_path)) bytes = platform::ReadWholeFile(flow_path);
+  } catch (const IoError&) {
+    LogLine(FormatText(1067, {flow_path}), kWarning);
+    return false;
+  }
+  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+  bytes += held;
+  std::optional<platform::ReplacementFile> flow;
+  try {
+    flow.emplace(flow_path);
+  } catch (const IoError&) {
+    LogLine(FormatText(1067, {flow_path}), kWarning);
+    return false;
+  }
+  try {
+    flow->Write(bytes);
+    flow->Commit();
+  } catch (const IoError&) {
+    LogLine(FormatText(1068, {flow_path}), kWarning);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace arbolet

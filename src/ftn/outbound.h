@@ -1,0 +1,35 @@
+#pragma once
+// Queueing files for the node's links in the mailer's outbound, and clearing
+// the passthrough directory of files no link waits for any more. The mailer
+// (binkd) sends what the flow files list; this program only writes to them,
+// and only while it owns the link's busy flag. While the mailer owns it, the
+// lines go to the link's holding file, which the mailer does not read, and
+// move into the flow file with the next queueing that gets the flag.
+
+#include <string_view>
+
+#include "ftn/ftn_address.h"
+#include "ftn/link_busy_flag.h"
+
+namespace arbolet {
+
+class Config;
+
+// Appends the file's full path and "^" with the full path of its TIC (the
+// mailer deletes the TIC once sent) to the flow file of the link's flavour,
+// or to its holding file while the link is busy; a line already queued is
+// replaced (flow_file.h). A pending holding file is moved into the flow file
+// first. An address that is no link of `config` is queued with the hold
+// flavour, the flavour of a link line that names none. Failures are
+// reported (the error report, catalogue text 1072) or logged; nothing is
+// raised, and the busy flag is never left behind.
+void QueueFile(const Config& config, std::string_view file_path, std::string_view tic_path,
+               const FtnAddress& address, const BusyFlagRetry& retry = {});
+
+// Deletes the files of the passthrough directory (hidden ones aside) that no
+// flow file and no holding file of the outbound names any more, point
+// directories included; nothing when `Passthrough` is empty. Raises IoError
+// when a directory or a flow file cannot be read, and then deletes nothing.
+void CleanPassthrough(const Config& config);
+
+}  // namespace arbolet
