@@ -156,6 +156,25 @@ TEST(ArchiveFormats, DamagedDirectoryEndsTheWalkAsMalformed) {
   }
 }
 
+// A level-1 LZH entry whose first extended header is a directory header of
+// `extended_size` bytes (type, "DOCS" FF and padding, next size).
+std::string LzhWithDirectoryHeader(std::size_t extended_size) {
+  ByteWriter w;
+  const std::string name = "A.TXT";
+  w.U8(25 + name.size()).U8(0).Text("-lh0-").U32(extended_size).U32(0).U32(kFixtureTime);
+  w.U8(0x20).U8(1).U8(name.size()).Text(name).U16(0).U8('M').U16(extended_size);
+  w.U8(2).Text("DOCS\xff").Zeros(extended_size - 8).U16(0).U8(0);
+  return w.Bytes();
+}
+
+TEST(ArchiveFormats, LzhDirectoryHeaderCountsOnlyBelow70Bytes) {
+  const std::vector<std::string> names = ListBytes(LzhWithDirectoryHeader(69)).Names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].substr(0, 6), " DOCS\\");  // the padding is part of the directory
+  EXPECT_EQ(names[0].substr(names[0].size() - 5), "A.TXT");
+  EXPECT_EQ(ListBytes(LzhWithDirectoryHeader(70)).Names(), std::vector<std::string>{" A.TXT"});
+}
+
 TEST(ArchiveFormats, PakMethodsAreReadLikeAnyArc) {
   std::string pak = ArcOf("FILE_ID.DIZ", "pak");
   pak[1] = 11;

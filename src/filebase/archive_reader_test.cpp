@@ -51,6 +51,8 @@ TEST_F(ArchiveReaderTest, ZipListsEveryEntryWithItsDirectory) {
       Stored(" sub\\readme.txt", kReadme),
   };
   EXPECT_EQ(listing.Entries, expected);
+  // The archive's name is matched without regard to letter case.
+  EXPECT_EQ(ListFile(dir_.File("T.ZIP")).Entries, expected);
 }
 
 TEST_F(ArchiveReaderTest, EncryptedZipEntryCarriesTheStar) {

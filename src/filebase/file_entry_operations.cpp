@@ -1,0 +1,93 @@
+#include "filebase/file_entry_operations.h"
+
+#include "config/config.h"
+#include "filebase/list_lines.h"
+#include "platform/file_system.h"
+#include "shell/case_table.h"
+#include "shell/error.h"
+
+namespace arbolet {
+
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+bool HoldsBadString(const Config& config, std::string_view text) {
+  for (const std::string& bad : config.BadStrings)
+    if (text.find(bad) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+const Config& EntryConfig() {
+  const Config* config = CurrentConfig();
+  if (!config) throw Error("File entries: no configuration");
+  return *config;
+}
+
+std::unique_ptr<FileEntry> NewEntry(std::string_view name) {
+  auto entry = std::make_unique<FileEntry>();
+  entry->FileName = EntryConfig().FileNameApi == 0 ? ToUpper(name) : std::string(name);
+  return entry;
+}
+
+std::unique_ptr<FileEntry> CloneEntry(const FileEntry& source) {
+  std::unique_ptr<FileEntry> copy = NewEntry(source.FileName);
+  copy->LongName = source.LongName;
+  copy->Size = source.Size;
+  copy->Time = source.Time;
+  copy->DLC = source.DLC;
+  copy->Magic = source.Magic;
+  for (const std::string& line : source.Lines) AddLine(*copy, line);
+  return copy;
+}
+
+void AddLine(FileEntry& entry, std::string_view text) {
+  if (HoldsBadString(EntryConfig(), text)) return;
+  entry.Lines.emplace_back(WithoutTrailingBlanks(text));
+}
+
+bool HasNoDescription(const FileEntry& entry) {
+  const std::string own_default =
+      FindCommand(EntryConfig().DefComment, entry.FileName).value_or(std::string());
+  for (const std::string& line : entry.Lines) {
+    if (line.empty() || line.find(kDefaultDescription) != std::string::npos) continue;
+    if (!own_default.empty() && line.find(own_default) != std::string::npos) continue;
+    return false;
+  }
+  return true;
+}
+
+void SetDefaultDescription(FileEntry& entry) {
+  const std::string own_default =
+      FindCommand(EntryConfig().DefComment, entry.FileName).value_or(std::string());
+  entry.Lines.clear();
+  entry.ResetCursor();
+  AddLine(entry, own_default.empty() ? kDefaultDescription : std::string_view(own_default));
+}
+
+void Tidy(FileEntry& entry) {
+  std::vector<std::string>& lines = entry.Lines;
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  if (!entry.IsComment() && HasNoDescription(entry)) SetDefaultDescription(entry);
+}
+
+void LoadDescription(FileEntry& entry, std::string_view contents) {
+  entry.Lines.clear();
+  entry.ResetCursor();
+  ForEachListLine(contents, [&](std::string_view line) { AddLine(entry, line); });
+  Tidy(entry);
+}
+
+void LoadDescriptionFile(FileEntry& entry, std::string_view path) {
+  LoadDescription(entry, platform::ReadWholeFile(path));
+}
+
+}  // namespace arbolet
