@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "filebase/description_list.h"
 #include "shell/case_table.h"
 
 namespace arbolet {
@@ -56,6 +57,11 @@ struct FileArea {
 
   // --- in memory only ---
   bool Virtual = false;  // made by list generation
+  DescriptionList Entries;  // read on demand (filebase/area_lists.h)
+  bool ListRead = false;    // the list was taken in, so it may be written back
+  bool Located = false;     // the entries' files were looked up on disk
+  std::uint64_t FileCount = 0;  // file entries at the last statistics
+  std::uint64_t ByteTotal = 0;  // bytes of the files found, at the last statistics
 };
 
 // A new, unnamed area set up like `model`: its list kind, switches, group and
