@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "config/config.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/error.h"

@@ -1,0 +1,64 @@
+// A test driver for the outbound, run by the end-to-end tests against binkd.
+// Not part of the program.
+//
+//   outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC
+//       queues FILE and TIC for the link ADDRESS (flavour 0-4)
+//   outbound_tool RES LOG OUTBOUND clean PASSTHROUGH
+//       clears the passthrough directory
+//
+// RES is the built resource file, LOG the log file the run writes to (the
+// test reads it back). Arguments are taken as CP866 bytes.
+
+#include <iostream>
+#include <string>
+
+#include "config/config.h"
+#include "ftn/outbound.h"
+#include "shell/catalogue.h"
+#include "shell/error.h"
+#include "shell/log.h"
+
+namespace arbolet {
+namespace {
+
+int Usage() {
+  std::cerr << "usage: outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC\n"
+               "       outbound_tool RES LOG OUTBOUND clean PASSTHROUGH\n";
+  return 2;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 5) return Usage();
+  const std::string command = argv[4];
+  OpenCatalogue(argv[1]);
+  Log log(argv[2], true);
+  SetCurrentLog(&log);
+  Config config;
+  config.Outbound = argv[3];
+  if (command == "queue" && argc == 9) {
+    Link link;
+    link.Address = FtnAddress::Parse(argv[5]);
+    link.Flavour = static_cast<std::uint8_t>(std::stoi(argv[6]));
+    config.AddLink(link);
+    QueueFile(config, argv[7], argv[8], link.Address);
+  } else if (command == "clean" && argc == 6) {
+    config.Passthrough = argv[5];
+    CleanPassthrough(config);
+  } else {
+    return Usage();
+  }
+  // The run failed when it wrote an error.
+  return log.HasErrors() ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace arbolet
+
+int main(int argc, char** argv) {
+  try {
+    return arbolet::Run(argc, argv);
+  } catch (const arbolet::Error& error) {
+    std::cerr << error.Text() << '\n';
+    return 1;
+  }
+}
