@@ -25,7 +25,7 @@ void WalkArc(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
     const std::uint32_t time = header.U16(21) | static_cast<std::uint32_t>(header.U16(19)) << 16;
     const std::uint32_t packed_size = header.U32(15);
     reporter.Report(Encryption::kPlain, {name}, time, header.U32(25), packed_size);
-    at += kHeaderSize + packed_size;
+    MoveOn(at, at + kHeaderSize + packed_size);
   }
 }
 

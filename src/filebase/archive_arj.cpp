@@ -63,11 +63,11 @@ void WalkArj(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
     const std::uint64_t data_at = SkipExtendedHeaders(file, at + 4 + basic_size + 4);
     if (archive_header) {
       archive_header = false;
-      at = data_at;
+      MoveOn(at, data_at);
       continue;
     }
     ReportEntry(basic, reporter);
-    at = data_at + basic.U32(12);
+    MoveOn(at, data_at + basic.U32(12));
   }
 }
 

@@ -86,6 +86,14 @@ std::vector<Damage> DamagedArchives() {
     w.U16(0).U8(0x7b).U16(0).U16(0);  // a head size that would not move on
     cases.push_back({"rar block of head size 0", w.Bytes(), {}});
   }
+  for (const unsigned type : {0x77u, 0x7au}) {
+    // Head size and data size add up to 2^32: in 32 bits the block would
+    // lead to itself.
+    ByteWriter w;
+    w.Text(std::string("Rar!\x1a\x07\x00", 7)).U16(0).U8(0x73).U16(0).U16(13).Zeros(6);
+    w.U16(0).U8(type).U16(0x8000).U16(13).U32(0xfffffff3).Zeros(2);
+    cases.push_back({"rar block sizes that wrap around in 32 bits", w.Bytes(), {}});
+  }
   {
     ByteWriter w;
     w.Text(std::string("Rar!\x1a\x07\x00", 7)).U16(0).U8(0x73).U16(0).U16(13).Zeros(6);

@@ -38,7 +38,7 @@ void WalkHa(const ByteReader& file, std::uint64_t start, EntryReporter& reporter
     const std::uint32_t packed_size = fixed.U32(1);
     reporter.Report(Encryption::kPlain, {path, name.substr(0, kPartLimit)},
                     SecondsToFileTime(fixed.U32(13)), fixed.U32(5), packed_size);
-    at = data_at + packed_size;
+    MoveOn(at, data_at + packed_size);
   }
 }
 

@@ -64,7 +64,7 @@ void WalkLm(const ByteReader& file, std::uint64_t start, EntryReporter& reporter
         }
       }
     }
-    at += record_size;
+    MoveOn(at, at + record_size);
   }
 }
 

@@ -57,7 +57,7 @@ void WalkLzh(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
     } else {
       reporter.Report(Encryption::kPlain, {name}, header.U32(15), header.U32(11), packed_size);
     }
-    at = data_at + packed_size;
+    MoveOn(at, data_at + packed_size);
   }
 }
 

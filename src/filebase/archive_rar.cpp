@@ -80,7 +80,7 @@ void WalkRar1(const ByteReader& file, std::uint64_t start, EntryReporter& report
     const std::uint32_t packed_size = header.U32(0);
     reporter.Report((flags & kRar1Encrypted) ? Encryption::kEncrypted : Encryption::kPlain,
                     {name, directory ? "/" : ""}, header.U32(12), header.U32(4), packed_size);
-    at = name_at + name_length + packed_size;
+    MoveOn(at, name_at + name_length + packed_size);
   }
 }
 
@@ -96,13 +96,15 @@ void WalkRar2(const ByteReader& file, std::uint64_t start, EntryReporter& report
     const std::uint16_t head_size = head.U16(5);
     if (head_size < kHeadSize) throw MalformedData(at, "rar head too short");
     if (type == kProtectBlock) return;
+    // The sizes are added to the offset one by one: their 32-bit sum could
+    // wrap around to a block that never moves on.
     if (type == kFileBlock) {
       ReportRar2File(file, at, flags, head_size, reporter);
-      at += head_size + file.U32(at + kHeadSize);
+      MoveOn(at, at + head_size + file.U32(at + kHeadSize));
     } else if (type == kSubBlock || (flags & kLongBlock)) {
-      at += head_size + file.U32(at + kHeadSize);
+      MoveOn(at, at + head_size + file.U32(at + kHeadSize));
     } else {
-      at += head_size;
+      MoveOn(at, at + head_size);
     }
   }
 }

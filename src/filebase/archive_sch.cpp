@@ -35,12 +35,12 @@ void WalkSch(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
       entered.push_back(path.size());
       path.append(file.Bytes(name_at, name_length));
       path.push_back('\\');
-      at = name_at + name_length;
+      MoveOn(at, name_at + name_length);
     } else if (tag[3] == 'd') {
       if (entered.empty()) return;
       path.resize(entered.back());
       entered.pop_back();
-      at += kTagSize;
+      MoveOn(at, at + kTagSize);
     } else {
       const ByteReader header(file.Bytes(at + kTagSize, kFileHeader));
       const std::uint32_t record_length = header.U32(0);
@@ -51,7 +51,7 @@ void WalkSch(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
         throw MalformedData(at, "SCh record shorter than its header");
       reporter.Report(Encryption::kPlain, {path, name}, header.U32(12), header.U32(4),
                       record_length);
-      at += record_length;
+      MoveOn(at, at + record_length);
     }
   }
 }

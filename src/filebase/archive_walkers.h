@@ -13,6 +13,14 @@
 
 namespace arbolet {
 
+// Moves a walk on to the next entry at `next`, which must lie further on:
+// whatever its numbers say, an entry that leads back or to itself ends the
+// walk, so every walk ends on any input.
+inline void MoveOn(std::uint64_t& at, std::uint64_t next) {
+  if (next <= at) throw MalformedData(at, "next entry does not lie further on");
+  at = next;
+}
+
 void WalkZip(const ByteReader& file, std::uint64_t start, EntryReporter& reporter);
 void WalkLzh(const ByteReader& file, std::uint64_t start, EntryReporter& reporter);
 void WalkArc(const ByteReader& file, std::uint64_t start, EntryReporter& reporter);

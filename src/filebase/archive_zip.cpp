@@ -52,7 +52,7 @@ void WalkZip(const ByteReader& file, std::uint64_t /*start*/, EntryReporter& rep
     const std::string_view name = file.Bytes(at + kEntrySize, name_length);
     reporter.Report((entry.U16(8) & 0x01) ? Encryption::kEncrypted : Encryption::kPlain, {name},
                     entry.U32(12), entry.U32(24), entry.U32(20));
-    at += kEntrySize + name_length + entry.U16(30) + entry.U16(32);
+    MoveOn(at, at + kEntrySize + name_length + entry.U16(30) + entry.U16(32));
   }
 }
 

@@ -41,9 +41,7 @@ void WalkZoo(const ByteReader& file, std::uint64_t start, EntryReporter& reporte
     } else {
       reporter.Report(Encryption::kPlain, {name}, time, entry.U32(20), entry.U32(24));
     }
-    const std::uint64_t next = entry.U32(6);
-    if (next <= at) throw MalformedData(at, "zoo entry points back");
-    at = next;
+    MoveOn(at, entry.U32(6));
   }
 }
 
