@@ -5,7 +5,7 @@
 // string longer than 255 bytes, or put the error caret beyond the text.
 //
 // Standalone build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DSCRIPT_FUZZ_STANDALONE -Isrc fuzz/script_translator_fuzz.cpp src/script/{operators,symbol_table,token_reader,translator,value}.cpp src/shell/case_table.cpp -o build-fuzz/script_translator_fuzz
+//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -DSCRIPT_FUZZ_STANDALONE -Isrc fuzz/script_translator_fuzz.cpp src/script/{operators,symbol_table,token_reader,translator,value}.cpp src/shell/case_table.cpp -o build-fuzz/script_translator_fuzz
 //   build-fuzz/script_translator_fuzz -dict=fuzz/script_translator.dict -max_total_time=600
 //
 // A build that links the shell library instead leaves SCRIPT_FUZZ_STANDALONE
