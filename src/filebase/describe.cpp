@@ -1,0 +1,41 @@
+#include "filebase/describe.h"
+
+#include <optional>
+#include <string>
+
+#include "filebase/description_sources.h"
+#include "filebase/file_entry_operations.h"
+#include "platform/file_system.h"
+#include "shell/path_helpers.h"
+
+namespace arbolet {
+
+namespace {
+
+// The file as the directory holds it: the entry's name may differ from it in
+// letter case, and the external programs need the real one.
+std::string FileIn(std::string_view directory, std::string_view name) {
+  const std::string joined = JoinPath(directory, name);
+  return platform::ResolveExisting(joined).value_or(joined);
+}
+
+}  // namespace
+
+void Describe(std::string_view directory, FileEntry& entry) {
+  Describe(directory, entry, SystemArchiveLibrary());
+}
+
+void Describe(std::string_view directory, FileEntry& entry, ArchiveLibrary& library) {
+  const Config& config = EntryConfig();
+  // An old description must not survive, even when no source finds a new one.
+  entry.Lines.clear();
+  entry.ResetCursor();
+  const bool handled =
+      DescribeFromLibrary(config, library, FileIn(directory, entry.DisplayName()), entry);
+  const std::string file = FileIn(directory, entry.FileName);
+  if (!handled && HasNoDescription(entry)) DescribeFromArchiver(config, file, entry);
+  if (HasNoDescription(entry)) DescribeFromTool(config, file, entry);
+  if (HasNoDescription(entry)) SetDefaultDescription(entry);
+}
+
+}  // namespace arbolet

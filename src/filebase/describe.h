@@ -1,0 +1,30 @@
+#pragma once
+// Describing a file that has no description of its own: the scanner calls
+// this for every new or replaced file and for the files that -FORCE or
+// -UPDATE select; the file-area browser for a file the sysop asks about.
+
+#include <string_view>
+
+#include "filebase/archive_library.h"
+#include "filebase/file_entry.h"
+
+namespace arbolet {
+
+// Replaces the description of `entry`, a file in `directory`: the old lines
+// go first, then the sources are tried in their fixed order while the entry
+// has no description:
+// 1. the archive library (.zip, .rar), on the file of the entry's display
+//    name;
+// 2. unless the library handled the archive, the archiver of the file's
+//    Archive line;
+// 3. the description tool of its Fetch line;
+// 4. the default description (its DefComment line, else the built-in one).
+// The external programs get the file of the entry's FileName. Every failure
+// inside a source is logged and the next one tried, so nothing is raised;
+// only a missing configuration (CurrentConfig) raises Error, before
+// anything is changed.
+void Describe(std::string_view directory, FileEntry& entry);
+// The same with another archive library in place of the system's.
+void Describe(std::string_view directory, FileEntry& entry, ArchiveLibrary& library);
+
+}  // namespace arbolet

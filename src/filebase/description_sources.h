@@ -1,0 +1,54 @@
+#pragma once
+// The places a file's description can come from, each tried by Describe
+// (filebase/describe.h) while the entry still has none:
+// - the archive library, for .zip and .rar archives, read in memory;
+// - the external archiver of the file's Archive line, which extracts the
+//   description file into TempPath;
+// - the description tool of the file's Fetch line, which writes its
+//   description into TempPath's FILE_ID.DIZ.
+// Each loads what it finds through LoadDescription (bad strings filtered,
+// the result tidied). None raises: a failure inside one is logged at level
+// 4 and leaves the entry for the next. Temporary files are removed in every
+// case. Each needs the current configuration's entry operations
+// (file_entry_operations.h).
+
+#include <string_view>
+
+#include "filebase/archive_library.h"
+#include "filebase/file_entry.h"
+
+namespace arbolet {
+
+class Config;
+
+// The name of the file a description tool writes, in TempPath.
+inline constexpr std::string_view kToolOutputName = "FILE_ID.DIZ";
+
+// Reads the description file out of the archive at `archive_path` when the
+// entry's FileName ends in ".zip" or ".rar" (in any letter case) and the
+// library reads that format; the first use of each format logs that its
+// library was found. A .zip entry is a description file when its stored
+// name, directory part included, matches a DIZ pattern; a .rar entry when its
+// name without the directory part does. Returns whether the library handled
+// the archive: a .zip when its first entry could be read, a .rar when it
+// could be opened (an unopenable one logs catalogue text 385), found a
+// description file or not.
+bool DescribeFromLibrary(const Config& config, ArchiveLibrary& library,
+                         std::string_view archive_path, FileEntry& entry);
+
+// With the entry's Archive command: lists the archive, takes its first entry
+// with a DIZ name and a size above 0, runs the archiver with the archive's
+// path and that entry's name from within TempPath, and loads TempPath's file
+// of the entry's name part (so a stored "..\x" can only ever be read as
+// TempPath's "x"). The current directory is the same afterwards.
+void DescribeFromArchiver(const Config& config, std::string_view archive_path, FileEntry& entry);
+
+// With the entry's Fetch command: runs the tool with the file's path and
+// TempPath's FILE_ID.DIZ and loads what it wrote there.
+void DescribeFromTool(const Config& config, std::string_view file_path, FileEntry& entry);
+
+// Forgets which libraries were found, so the next use finds them anew (at
+// the end of the run).
+void ReleaseArchiveLibraries();
+
+}  // namespace arbolet
