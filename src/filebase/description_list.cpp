@@ -126,10 +126,11 @@ FileEntry* DescriptionList::InsertInOrder(std::unique_ptr<FileEntry> entry) {
   const auto at = LowerBound(entry->FileName);
   if (at != entries_.end() && CompareNoCase((*at)->FileName, entry->FileName) == 0) return nullptr;
   const std::size_t position = static_cast<std::size_t>(at - entries_.begin());
+  std::string key = ToUpper(entry->FileName);
+  if (pending_.contains(key)) return nullptr;
   FileEntry* added = entry.get();
-  const auto [slot, inserted] =
-      pending_.try_emplace(ToUpper(entry->FileName), Pending{position, std::move(entry)});
-  return inserted ? added : nullptr;
+  pending_.emplace(std::move(key), Pending{position, std::move(entry)});
+  return added;
 }
 
 void DescriptionList::SortRuns() {

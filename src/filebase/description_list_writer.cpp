@@ -22,13 +22,30 @@ Layout CurrentLayout() {
   return {config.Formatting, config.UseDLC, config.AlignDLC};
 }
 
+// One to twelve blanks, then text.
+bool ReadsAsCommentLine(std::string_view line) {
+  const std::size_t text = line.find_first_not_of(' ');
+  return text != std::string_view::npos && text >= 1 && text <= 12;
+}
+
+// At least three digits; a larger counter widens the field (filling to a
+// width would cut it).
 std::string CounterText(std::int32_t counter) {
-  return "[" + PadLeft(std::to_string(counter), 3, '0') + "] ";
+  std::string digits = std::to_string(counter);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "[" + digits + "] ";
 }
 
 void AppendEntry(const FileEntry& entry, const Layout& layout, std::string& out) {
   if (entry.IsComment()) {
-    for (const std::string& line : entry.Lines) out.append(line).append(kLineEnd);
+    for (std::size_t i = 0; i < entry.Lines.size(); ++i) {
+      const std::string& line = entry.Lines[i];
+      // A later line of a comment that would not read back as a comment line
+      // (it came from a continuation line) goes out as one again; written as
+      // it is, it would come back as a file entry of its own.
+      if (i > 0 && !line.empty() && !ReadsAsCommentLine(line)) out.push_back('>');
+      out.append(line).append(kLineEnd);
+    }
     return;
   }
   const std::string counter = layout.UseDLC ? CounterText(entry.DLC) : std::string();

@@ -15,7 +15,10 @@
 // UseDLC and AlignDLC (19 for a three-digit counter), which is where the
 // reader takes such lines from. A name longer than 12 characters does not
 // fit the field of layouts 0 and 1: it is written whole and followed by one
-// blank. Comment entries are written line by line as they are.
+// blank. Comment entries are written line by line as they are, except that
+// a later line of a comment that would not read back as a comment line (one
+// taken from a continuation line: no leading blank, or 13 and more) is
+// written after ">", so that it comes back into the same comment.
 
 #include <string>
 

@@ -1,0 +1,283 @@
+// Description lists of areas on real files: reading once, writing back
+// atomically with backups, lookups by the area's switches, locating files.
+
+#include "filebase/area_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "config/config.h"
+#include "filebase/description_list_reader.h"
+#include "filebase/file_entry_operations.h"
+#include "filebase/list_backups.h"
+#include "platform/file_system.h"
+#include "shell/catalogue.h"
+#include "shell/test_support.h"
+#include "shell/time_helpers.h"
+
+namespace arbolet {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestLog;
+
+class AreaListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::OpenBuiltCatalogue();
+    SetCurrentConfig(&config_);
+    area_.Name = "SOFT";
+    area_.FileList = dir_.File("files.bbs");
+  }
+  void TearDown() override {
+    SetCurrentConfig(nullptr);
+    platform::ForgetDirectoryCache();
+  }
+
+  std::string Directory(const std::string& name) {
+    std::filesystem::create_directories(dir_.File(name));
+    return dir_.File(name) + "/";
+  }
+
+  // The names in the temporary directory, in byte order.
+  std::string FilesInDirectory() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir_.Path()))
+      names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+    return joined;
+  }
+
+  std::string Names() const {
+    std::string names;
+    for (const auto& entry : area_.Entries.All())
+      names += (names.empty() ? "" : " ") + (entry->IsComment() ? "#" : entry->FileName);
+    return names;
+  }
+
+  Config config_;
+  TempDir dir_;
+  TestLog log_;
+  FileArea area_;
+};
+
+TEST_F(AreaListsTest, ReadListReadsOnceTidiesAndSorts) {
+  config_.Sorted = true;
+  dir_.Write("files.bbs", "c.zip        C\nB.ZIP\n  comment\nz.zip        Z\nA.ZIP        A\n");
+  ReadList(area_);
+  EXPECT_TRUE(area_.ListRead);
+  EXPECT_EQ(Names(), "B.ZIP C.ZIP # A.ZIP Z.ZIP");
+  EXPECT_EQ(area_.Entries.At(0).Lines, std::vector<std::string>{std::string(kDefaultDescription)});
+
+  dir_.Write("files.bbs", "OTHER.ZIP    changed\n");
+  ReadList(area_);
+  EXPECT_EQ(area_.Entries.Size(), 5u);
+}
+
+TEST_F(AreaListsTest, ReadListOfAnAreaWithoutListLogsAndKeepsTheFlagClear) {
+  area_.FileList.clear();
+  ReadList(area_);
+  EXPECT_FALSE(area_.ListRead);
+  EXPECT_TRUE(log_.Has("! " + FormatText(801, {"SOFT"})));
+  WriteList(area_);
+  EXPECT_TRUE(area_.Entries.Empty());
+}
+
+TEST_F(AreaListsTest, MissingListIsLoggedAndCreatedWhenWritten) {
+  area_.Located = true;
+  ReadList(area_);
+  EXPECT_TRUE(area_.ListRead);
+  EXPECT_FALSE(area_.Located);
+  EXPECT_TRUE(log_.Has("? " + FormatText(802, {"SOFT"})));
+  InsertEntry(area_, NewEntry("new.zip"))->Lines = {"Fresh"};
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"), "NEW.ZIP      Fresh\r\n");
+}
+
+TEST_F(AreaListsTest, WriteListWritesOnlyListsThatWereRead) {
+  dir_.Write("files.bbs", "KEEP.ZIP     as it is\n");
+  area_.Entries.Append(NewEntry("OTHER.ZIP"));
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"), "KEEP.ZIP     as it is\n");
+}
+
+TEST_F(AreaListsTest, ReadOnlyWritesNothingAndRotatesNothing) {
+  config_.BAK_Level = 3;
+  dir_.Write("files.bbs", "KEEP.ZIP     as it is\n");
+  ReadList(area_);
+  config_.ReadOnly = true;
+  area_.Entries.Append(NewEntry("OTHER.ZIP"));
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"), "KEEP.ZIP     as it is\n");
+  EXPECT_FALSE(platform::FileExists(dir_.File("files.BA1")));
+}
+
+TEST_F(AreaListsTest, BackupsShiftAndTheOldestGoes) {
+  config_.BAK_Level = 2;
+  dir_.Write("files.bbs", "LIST.ZIP     current\n");
+  dir_.Write("files.BA1", "first backup\n");
+  dir_.Write("files.BA2", "second backup\n");
+  ReadList(area_);
+  area_.Entries.At(0).Lines = {"new"};
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"), "LIST.ZIP     new\r\n");
+  EXPECT_EQ(dir_.Read("files.BA1"), "LIST.ZIP     current\n");
+  EXPECT_EQ(dir_.Read("files.BA2"), "first backup\n");
+  EXPECT_FALSE(platform::FileExists(dir_.File("files.BA3")));
+}
+
+TEST_F(AreaListsTest, BackupsFindCopiesInOtherLettersAndSkipGaps) {
+  config_.BAK_Level = 3;
+  dir_.Write("FILES.BBS", "LIST.ZIP     current\n");
+  dir_.Write("files.ba2", "second backup\n");
+  ReadList(area_);
+  WriteList(area_);
+  // No first backup was there to move up, so the second one stays.
+  EXPECT_EQ(FilesInDirectory(), "FILES.BA1 FILES.BBS files.ba2");
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "LIST.ZIP     current\r\n");
+  EXPECT_EQ(dir_.Read("FILES.BA1"), "LIST.ZIP     current\n");
+  WriteList(area_);
+  EXPECT_EQ(FilesInDirectory(), "FILES.BA1 FILES.BA2 FILES.BA3 FILES.BBS");
+  EXPECT_EQ(dir_.Read("FILES.BA1"), "LIST.ZIP     current\r\n");
+  EXPECT_EQ(dir_.Read("FILES.BA2"), "LIST.ZIP     current\n");
+  EXPECT_EQ(dir_.Read("FILES.BA3"), "second backup\n");
+}
+
+TEST_F(AreaListsTest, OldestBackupInOtherLettersIsReplaced) {
+  config_.BAK_Level = 1;
+  dir_.Write("files.bbs", "LIST.ZIP     current\n");
+  dir_.Write("files.ba1", "old backup\n");
+  ReadList(area_);
+  WriteList(area_);
+  EXPECT_EQ(FilesInDirectory(), "files.BA1 files.bbs");
+  EXPECT_EQ(dir_.Read("files.BA1"), "LIST.ZIP     current\n");
+}
+
+TEST_F(AreaListsTest, BackupPathReplacesTheExtension) {
+  EXPECT_EQ(BackupPath("/a/files.bbs", 1), "/a/files.BA1");
+  EXPECT_EQ(BackupPath("/a.b/files", 2), "/a.b/files.BA2");
+  EXPECT_EQ(BackupPath("list.txt.bbs", 3), "list.txt.BA3");
+}
+
+TEST_F(AreaListsTest, ListWithUnclosedQuoteRaisesAndIsNeverWrittenBack) {
+  config_.BAK_Level = 1;
+  const std::string contents = "A.ZIP        one\n\"B.ZIP two\nC.ZIP        three\n";
+  dir_.Write("files.bbs", contents);
+  try {
+    ReadList(area_);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Text(), FormatText(555, {"\"B.ZIP two"}));
+  }
+  EXPECT_TRUE(area_.ListRead);
+  EXPECT_EQ(Names(), "A.ZIP");
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"), contents);
+  EXPECT_FALSE(platform::FileExists(dir_.File("files.BA1")));
+  EXPECT_TRUE(log_.Has("! " + area_.FileList + " (2) " + FormatText(555, {"\"B.ZIP two"})));
+}
+
+TEST_F(AreaListsTest, WriteFailureIsAnIoErrorAndKeepsTheOldList) {
+  area_.FileList = dir_.File("no/such/dir/files.bbs");
+  area_.ListRead = true;
+  EXPECT_THROW(WriteList(area_), IoError);
+}
+
+TEST_F(AreaListsTest, FindAndInsertInASortedArea) {
+  area_.Sorted = TriState::kYes;
+  for (const char* name : {"m.zip", "c.zip", "x.zip"}) ASSERT_NE(InsertEntry(area_, NewEntry(name)), nullptr);
+  EXPECT_EQ(InsertEntry(area_, NewEntry("C.ZIP")), nullptr);
+  EXPECT_NE(FindEntry(area_, "X.zip"), nullptr);
+  EXPECT_EQ(FindEntry(area_, "q.zip"), nullptr);
+  EXPECT_EQ(Names(), "C.ZIP M.ZIP X.ZIP");
+}
+
+TEST_F(AreaListsTest, UnsortedAreasAndAloneCommentsAppendAndSearchInOrder) {
+  config_.Sorted = true;
+  config_.FileNameApi = 2;
+  for (TriState sorted : {TriState::kNo, TriState::kYes}) {
+    area_.Entries.Clear();
+    area_.Sorted = sorted;
+    area_.AloneCmt = sorted == TriState::kYes ? TriState::kYes : TriState::kDefault;
+    InsertEntry(area_, NewEntry("m.zip"));
+    InsertEntry(area_, NewEntry("c.zip"))->DLC = 1;
+    InsertEntry(area_, NewEntry("C.ZIP"))->DLC = 2;
+    EXPECT_EQ(Names(), "m.zip c.zip C.ZIP");
+    EXPECT_EQ(FindEntry(area_, "C.zip")->DLC, 1);
+  }
+}
+
+TEST_F(AreaListsTest, EffectiveSwitchesFollowTheConfigurationOnDefault) {
+  config_.Sorted = true;
+  EXPECT_TRUE(EffectiveSorted(area_));
+  area_.Sorted = TriState::kNo;
+  EXPECT_FALSE(EffectiveSorted(area_));
+  config_.UseAloneCmt = false;
+  area_.AloneCmt = TriState::kYes;
+  EXPECT_TRUE(EffectiveUseAloneCmt(area_));
+}
+
+TEST_F(AreaListsTest, DropMissingLogsAndRemovesEntriesWithoutFiles) {
+  area_.Entries.Append(NewEntry("GONE.ZIP"));
+  area_.Entries.Append(std::make_unique<FileEntry>());  // a comment is never missing
+  FileEntry& found = area_.Entries.Append(NewEntry("HERE.ZIP"));
+  found.Time = NowFileTime();
+  DropMissing(area_);
+  EXPECT_EQ(Names(), "# HERE.ZIP");
+  EXPECT_TRUE(log_.Has("  " + FormatText(803, {"GONE.ZIP", "SOFT"})));
+}
+
+TEST_F(AreaListsTest, LocateFilesFindsFilesInAnyLetterCaseInTheFirstDirectory) {
+  const std::string first = Directory("a");
+  const std::string second = Directory("b");
+  area_.DLPath = {first, second};
+  dir_.Write("a/tool.zip", "12345");
+  dir_.Write("b/TOOL.ZIP", "1234567");
+  dir_.Write("b/other.zip", "123");
+  dir_.Write("a/.hidden.zip", "1");
+  Directory("a/dir.zip");
+  for (const char* name : {"TOOL.ZIP", "OTHER.ZIP", ".HIDDEN.ZIP", "DIR.ZIP", "NONE.ZIP"})
+    area_.Entries.Append(NewEntry(name));
+  area_.Entries.At(4).LongName = "kept";
+
+  LocateFiles(area_);
+  EXPECT_TRUE(area_.Located);
+  EXPECT_TRUE(log_.Has("  " + FormatText(804, {"SOFT"})));
+  const FileEntry& tool = area_.Entries.At(0);
+  EXPECT_EQ(tool.Size, 5u);
+  EXPECT_EQ(tool.Time, platform::GetFileInfo(first + "tool.zip")->Time);
+  EXPECT_FALSE(tool.LongName);  // no short aliases here: the listed name is the only one
+  EXPECT_EQ(area_.Entries.At(1).Size, 3u);
+  EXPECT_TRUE(area_.Entries.At(2).IsMissing());
+  EXPECT_TRUE(area_.Entries.At(3).IsMissing());
+  EXPECT_TRUE(area_.Entries.At(4).IsMissing());
+  EXPECT_EQ(area_.Entries.At(4).LongName, "kept");
+
+  dir_.Write("b/none.zip", "1");
+  LocateFiles(area_);  // once per reading of the list
+  EXPECT_TRUE(area_.Entries.At(4).IsMissing());
+  EXPECT_EQ(LocateEntry(area_, area_.Entries.At(4)), second + "none.zip");
+  EXPECT_FALSE(area_.Entries.At(4).IsMissing());
+}
+
+TEST_F(AreaListsTest, FilePathTakesTheFirstDirectory) {
+  EXPECT_THROW(
+      {
+        try {
+          FilePath(area_, "x.zip");
+        } catch (const Error& error) {
+          EXPECT_EQ(error.Text(), FormatText(805, {"SOFT"}));
+          throw;
+        }
+      },
+      Error);
+  area_.DLPath = {"/files/b/", "/files/a/"};
+  EXPECT_EQ(FilePath(area_, "x.zip"), "/files/a/x.zip");
+}
+
+}  // namespace
+}  // namespace arbolet
