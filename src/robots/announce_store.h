@@ -8,20 +8,21 @@
 // Records are kept in key order (robots/announced_file.h) without duplicate
 // keys; lookups, insertions and removals are logarithmic, so a run that
 // records tens of thousands of new files takes no quadratic step. The store
-// keeps the capacity and growth step that its file records: it starts with
-// room for 50 records and grows by 50 at a time, and it never shrinks.
+// also keeps the capacity that its file records (the file's layout is that
+// of a streamed collection): a new store has room for 50 records, a loaded
+// one the room its file gives, and either grows by 50 when it is full and
+// never shrinks.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <set>
-#include <vector>
 
 #include "robots/announced_file.h"
 
 namespace arbolet {
 
 struct FileArea;
+struct FileEntry;
 
 class AnnounceStore {
  public:
