@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Files queued in the outbound are sent by binkd, a real mailer.
+
+Our node 2:5020/1 runs binkd on 127.0.0.1; its link 2:5020/2 is a second
+binkd with a configuration of its own. Files are queued through
+outbound_tool (built into the tests directory), which calls QueueFile.
+
+1. A file and its TIC queued while the link is free go into the link's
+   flow file, as a plain line and a "^" line.
+2. Our binkd polls the link and sends that file, big and at a limited rate,
+   so that it holds the link's busy flag for a while. The file queued
+   meanwhile waits in the holding file; the flow file stays as it was. The
+   link receives the first file and TIC intact; binkd deletes the "^" TIC,
+   keeps the file, removes the flow file and leaves the holding file alone.
+3. With the flag free, the next queueing moves the held lines into the flow
+   file and deletes the holding file.
+4. Cleaning the passthrough directory deletes the sent file and keeps the
+   queued ones.
+5. The next poll sends the rest; after it, cleaning deletes those too.
+
+Every binkd started here runs in the foreground in a process group of its
+own and is killed at the end, whatever happens.
+"""
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+OUR_NODE = "2:5020/1"
+LINK = "2:5020/2"
+LINK_BASE = "139c0002"  # net 5020 and node 2 in hexadecimal, as binkd names them
+NORMAL = "1"
+# The first file is big and sent at 40 KB/s, so that the session (and binkd's
+# hold on the link's busy flag) lasts about 20 seconds: far longer than the
+# 5 seconds our queueing insists on the flag.
+BIG = 800 * 1024
+SLOW_SENDING = "-bw 40k "
+
+failures = []
+started = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def find_binkd():
+    return shutil.which("binkd") or next(
+        (p for p in ("/usr/sbin/binkd", "/usr/local/sbin/binkd") if os.access(p, os.X_OK)), None)
+
+
+def tool_path():
+    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
+    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "outbound_tool")
+
+
+def resource_path():
+    return os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
+
+
+def catalogue_text(number):
+    """A catalogue text as the log holds it (CP866), from the resource source."""
+    source = os.path.join(os.environ.get("ARBOLET_SOURCE_DIR", ""), "resources", "arbolet.res.txt")
+    with open(source, encoding="utf-8") as f:
+        for line in f:
+            match = re.match(r"\s*(\d+)\s*=\s*(.*?)\s*$", line)
+            if match and int(match.group(1)) == number:
+                text = match.group(2)
+                if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+                    text = text[1:-1]
+                return text.encode("cp866")
+    raise KeyError(number)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_config(root, side, me, other, own_port, other_port, node_options):
+    """A binkd configuration for one side; the other side listens on other_port."""
+    home = os.path.join(root, side)
+    for sub in ("outb", "inb"):
+        os.makedirs(os.path.join(home, sub), exist_ok=True)
+    config = os.path.join(root, side + ".cfg")
+    with open(config, "w") as f:
+        f.write(f"""domain fidonet {home}/outb 2
+address {me}@fidonet
+sysname "{side}"
+location "test"
+sysop "test"
+nodeinfo 115200,TCP,BINKP
+log {home}/binkd.log
+loglevel 7
+conlog 4
+bindaddr 127.0.0.1
+iport {own_port}
+oport {other_port}
+inbound {home}/inb
+inbound-nonsecure {home}/inb
+timeout 30
+connect-timeout 10
+call-delay 1
+rescan-delay 1
+node {other}@fidonet {node_options}127.0.0.1:{other_port} secret
+""")
+    return config
+
+
+def start_binkd(binkd, console, *args):
+    """binkd in the foreground, its console output in the file `console`."""
+    with open(console, "ab") as output:
+        process = subprocess.Popen([binkd, *args], stdout=output, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, start_new_session=True)
+    started.append(process)
+    return process
+
+
+def stop(process):
+    """Ends a binkd we started, and every process it forked, by its group."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        except ProcessLookupError:
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)  # children left behind
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return condition()
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Node:
+    """Our side: outbound, files to send, and the tool that queues them."""
+
+    def __init__(self, root):
+        self.root = root
+        self.outbound = os.path.join(root, "ours", "outb")
+        self.passthrough = os.path.join(root, "pass")
+        self.tics = os.path.join(root, "tic")
+        self.log = os.path.join(root, "arbolet.Log")
+        os.makedirs(self.outbound)
+        os.makedirs(self.passthrough)
+        os.makedirs(self.tics)
+        self.sent = {}
+
+    def make(self, name, size=5000):
+        """A file in the passthrough directory and its TIC; returns both paths."""
+        data = os.path.join(self.passthrough, name)
+        body = os.urandom(size)
+        with open(data, "wb") as f:
+            f.write(body)
+        tic = os.path.join(self.tics, name.split(".")[0] + ".tic")
+        tic_body = f"Area TESTECHO\r\nFile {name}\r\nFrom {OUR_NODE}\r\nTo {LINK}\r\n".encode()
+        with open(tic, "wb") as f:
+            f.write(tic_body)
+        self.sent[os.path.basename(data)] = body
+        self.sent[os.path.basename(tic)] = tic_body
+        return data, tic
+
+    def tool(self, *args):
+        result = subprocess.run([tool_path(), resource_path(), self.log, self.outbound, *args],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            print("outbound_tool failed:", args, result.stderr.decode("cp866", "replace"))
+        return result.returncode
+
+    def queue(self, data, tic):
+        return self.tool("queue", LINK, NORMAL, data, tic)
+
+    def flow(self):
+        return os.path.join(self.outbound, LINK_BASE + ".flo")
+
+    def holding(self):
+        return os.path.join(self.outbound, LINK_BASE + ".hhh")
+
+    def flag(self):
+        return os.path.join(self.outbound, LINK_BASE + ".bsy")
+
+    def log_lines(self):
+        return read(self.log).split(b"\r\n") if os.path.exists(self.log) else []
+
+
+def lines_of(*pairs):
+    return b"".join(data.encode() + b"\r\n^" + tic.encode() + b"\r\n" for data, tic in pairs)
+
+
+def run(binkd, root):
+    ours = Node(root)
+    our_port, link_port = free_port(), free_port()
+    our_config = write_config(root, "ours", OUR_NODE, LINK, our_port, link_port, SLOW_SENDING)
+    link_config = write_config(root, "link", LINK, OUR_NODE, link_port, our_port, "")
+    inbound = os.path.join(root, "link", "inb")
+
+    def received(pairs):
+        for data, tic in pairs:
+            for path in (data, tic):
+                name = os.path.basename(path)
+                copy = os.path.join(inbound, name)
+                check(os.path.exists(copy) and read(copy) == ours.sent[name], f"the link received {name} intact")
+            check(not os.path.exists(tic), f"binkd deleted the ^TIC {os.path.basename(tic)} after sending it")
+            check(os.path.exists(data), f"binkd kept {os.path.basename(data)} after sending it")
+
+    # 1. The link is free: the lines go into the flow file.
+    first = ours.make("first.zip", BIG)
+    check(ours.queue(*first) == 0, "queueing the first file succeeds")
+    check(read(ours.flow()) == lines_of(first), "the flow file holds the first file and its ^TIC")
+
+    link = start_binkd(binkd, os.path.join(root, "link.console"), "-s", link_config)
+    check(wait_for(lambda: port_open(link_port), 20), "the link's binkd listens")
+
+    # 2. Our binkd sends the big first file slowly, holding the link's flag
+    #    for the whole session.
+    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    check(wait_for(lambda: os.path.exists(ours.flag()), 20), "binkd takes the link's busy flag")
+    second = ours.make("second.zip")
+    check(ours.queue(*second) == 0, "queueing while the link is busy succeeds")
+    check(os.path.exists(ours.flag()), "binkd still holds the flag after our retries")
+    check(caller.poll() is None, "binkd is still sending after our retries")
+    check(os.path.exists(ours.flow()) and read(ours.flow()) == lines_of(first),
+          "the flow file is untouched while binkd holds the flag")
+    check(os.path.exists(ours.holding()) and read(ours.holding()) == lines_of(second),
+          "the second file waits in the holding file")
+    check(b"? " + catalogue_text(1064) in ours.log_lines(), "the busy link is logged as a warning")
+    finish(caller)
+    check(not os.path.exists(ours.flag()), "binkd lets go of the flag")
+    received([first])
+    check(not os.path.exists(ours.flow()), "binkd removed the flow file once everything was sent")
+    check(os.path.exists(ours.holding()), "binkd leaves the holding file alone")
+
+    # 3. The flag is free: the held lines join the flow file first.
+    third = ours.make("third.zip")
+    check(ours.queue(*third) == 0, "queueing after the busy spell succeeds")
+    check(not os.path.exists(ours.holding()), "the holding file is gone")
+    check(os.path.exists(ours.flow()) and read(ours.flow()) == lines_of(second, third),
+          "the flow file holds the held file and then the new one")
+    holding_text = catalogue_text(1071).replace(b"%s", ours.holding().encode())
+    check(b"  " + holding_text in ours.log_lines(), "moving the holding file is logged")
+    check(not os.path.exists(ours.flag()), "no busy flag of ours is left behind")
+
+    # 4. Passthrough files stay while a flow file names them.
+    check(ours.tool("clean", ours.passthrough) == 0, "cleaning the passthrough directory succeeds")
+    check(not os.path.exists(first[0]), "the sent first file is deleted from the passthrough directory")
+    check(os.path.exists(second[0]) and os.path.exists(third[0]), "queued passthrough files are kept")
+
+    # 5. The next poll sends the rest.
+    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    finish(caller)
+    stop(link)
+    received([second, third])
+    check(not os.path.exists(ours.flow()), "binkd removed the flow file again")
+    check(ours.tool("clean", ours.passthrough) == 0, "cleaning after sending succeeds")
+    check(not os.path.exists(second[0]) and not os.path.exists(third[0]), "sent passthrough files are deleted")
+
+
+def finish(process):
+    """Waits for a polling binkd to end its session and quit."""
+    try:
+        process.wait(timeout=120)
+    except subprocess.TimeoutExpired:
+        check(False, "our binkd finishes its poll")
+    stop(process)
+
+
+def port_open(port):
+    with socket.socket() as s:
+        s.settimeout(0.2)
+        return s.connect_ex(("127.0.0.1", port)) == 0
+
+
+def main():
+    binkd = find_binkd()
+    if binkd is None:
+        print("SKIPPED: binkd not installed")
+        return 0
+    if not os.access(tool_path(), os.X_OK):
+        print("outbound_tool not built:", tool_path())
+        return 1
+    root = tempfile.mkdtemp(prefix="arbolet-binkd-")
+    try:
+        run(binkd, root)
+    finally:
+        for process in started:
+            stop(process)
+        if failures:
+            for name in ("ours.console", "link.console"):
+                log = os.path.join(root, name)
+                if os.path.exists(log):
+                    print(f"--- {name} (tail)")
+                    print(read(log)[-4000:].decode("latin-1", "replace"))
+        shutil.rmtree(root, ignore_errors=True)
+    if failures:
+        print(len(failures), "check(s) failed")
+        return 1
+    print("binkd: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
