@@ -86,6 +86,16 @@ TEST_F(OutboundTest, RelativePathsAreQueuedInFull) {
             root_.File("pass/a.zip") + "\r\n^" + root_.File("tic/a.tic") + "\r\n");
 }
 
+TEST_F(OutboundTest, FlowAndHoldingFilesOfOtherProgramsAreFoundInAnyLetterCase) {
+  root_.Write("out/00640014.CLO", "/x\r\n");
+  root_.Write("out/00640014.HHH", "/held\r\n");
+  const std::string file = Passing("a.zip");
+  const std::string tic = Tic("a.tic");
+  Queue(file, tic, {9, 100, 20, 0});
+  EXPECT_EQ(OutboundNames(), Lines{"00640014.CLO"});
+  EXPECT_EQ(root_.Read("out/00640014.CLO"), "/x\r\n/held\r\n" + file + "\r\n^" + tic + "\r\n");
+}
+
 TEST_F(OutboundTest, AFileQueuedTwiceIsSentOnceWithTheNewerTic) {
   const std::string file = Passing("a.zip");
   const std::string old_tic = Tic("1.tic");
