@@ -10,7 +10,6 @@
 #include "platform/file_system.h"
 #include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
@@ -26,11 +25,6 @@ struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const { return CompareNoCase(a, b) < 0; }
 };
 using PathSet = std::set<std::string, NoCaseLess>;
-
-std::string TextOf(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->Text();
-  return error.what();
-}
 
 // The link's busy flag for one queueing: released on every way out when it
 // was taken.
@@ -106,7 +100,7 @@ void QueueFile(const Config& config, std::string_view file_path, std::string_vie
     lines.Add("^" + platform::FullPath(tic_path));
     lines.Write(target);
   } catch (const std::exception& error) {
-    ReportError(FormatText(1072, {TextOf(error)}));
+    ReportError(FormatText(1072, {error.what()}));
   }
 }
 

@@ -9,13 +9,13 @@
 // RES is the built resource file, LOG the log file the run writes to (the
 // test reads it back). Arguments are taken as CP866 bytes.
 
+#include <exception>
 #include <iostream>
 #include <string>
 
 #include "config/config.h"
 #include "ftn/outbound.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 
 namespace arbolet {
@@ -57,8 +57,8 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return arbolet::Run(argc, argv);
-  } catch (const arbolet::Error& error) {
-    std::cerr << error.Text() << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
     return 1;
   }
 }
