@@ -301,6 +301,8 @@ def main():
     if not os.access(tool_path(), os.X_OK):
         print("outbound_tool not built:", tool_path())
         return 1
+    # A test run that is stopped from outside still stops its binkd processes.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     root = tempfile.mkdtemp(prefix="arbolet-binkd-")
     try:
         run(binkd, root)
