@@ -5,6 +5,9 @@
 //       queues FILE and TIC for the link ADDRESS (flavour 0-4)
 //   outbound_tool RES LOG OUTBOUND clean PASSTHROUGH
 //       clears the passthrough directory
+//   outbound_tool RES LOG OUTBOUND take-flag ADDRESS
+//   outbound_tool RES LOG OUTBOUND release-flag ADDRESS
+//       takes (exit code 3 when it cannot) or releases the link's busy flag
 //
 // RES is the built resource file, LOG the log file the run writes to (the
 // test reads it back). Arguments are taken as CP866 bytes.
@@ -14,7 +17,9 @@
 #include <string>
 
 #include "config/config.h"
+#include "ftn/link_busy_flag.h"
 #include "ftn/outbound.h"
+#include "ftn/outbound_base.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 
@@ -23,7 +28,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC\n"
-               "       outbound_tool RES LOG OUTBOUND clean PASSTHROUGH\n";
+               "       outbound_tool RES LOG OUTBOUND clean PASSTHROUGH\n"
+               "       outbound_tool RES LOG OUTBOUND take-flag|release-flag ADDRESS\n";
   return 2;
 }
 
@@ -44,6 +50,10 @@ int Run(int argc, char** argv) {
   } else if (command == "clean" && argc == 6) {
     config.Passthrough = argv[5];
     CleanPassthrough(config);
+  } else if (command == "take-flag" && argc == 6) {
+    if (!TakeBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])))) return 3;
+  } else if (command == "release-flag" && argc == 6) {
+    ReleaseBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])));
   } else {
     return Usage();
   }

@@ -16,7 +16,9 @@ outbound_tool (built into the tests directory), which calls QueueFile.
    file and deletes the holding file.
 4. Cleaning the passthrough directory deletes the sent file and keeps the
    queued ones.
-5. The next poll sends the rest; after it, cleaning deletes those too.
+5. While we hold the link's busy flag, a poll of binkd sends nothing and
+   leaves the flow file alone; once we release it, the next poll sends the
+   rest, and cleaning then deletes those files too.
 
 Every binkd started here runs in the foreground in a process group of its
 own and is killed at the end, whatever happens.
@@ -268,7 +270,16 @@ def run(binkd, root):
     check(not os.path.exists(first[0]), "the sent first file is deleted from the passthrough directory")
     check(os.path.exists(second[0]) and os.path.exists(third[0]), "queued passthrough files are kept")
 
-    # 5. The next poll sends the rest.
+    # 5. binkd keeps off the link while we hold its flag...
+    check(ours.tool("take-flag", LINK) == 0, "we take the link's busy flag")
+    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    finish(caller)
+    check(read(ours.flow()) == lines_of(second, third), "binkd does not touch the flow file under our flag")
+    check(not os.path.exists(os.path.join(inbound, os.path.basename(second[0]))),
+          "binkd sends nothing under our flag")
+    check(ours.tool("release-flag", LINK) == 0 and not os.path.exists(ours.flag()), "we release the flag")
+
+    # ...and the next poll sends the rest.
     caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
     finish(caller)
     stop(link)
