@@ -1,5 +1,8 @@
 #include "filebase/area_lists.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
 #include "filebase/description_list_writer.h"
@@ -8,6 +11,7 @@
 #include "filebase/list_backups.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
+#include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/error.h"
 #include "shell/log.h"
@@ -32,6 +36,66 @@ std::optional<platform::FileInfo> ListedFile(std::string_view directory, std::st
   if (!info || (info->Attributes & (platform::kDirectory | platform::kHidden | platform::kSystem)))
     return std::nullopt;
   return info;
+}
+
+// The listed files of one directory by name, read once for a whole area: a
+// lookup per entry would cost several system calls for each name in other
+// letters, the listing costs one per file.
+class DirectoryFiles {
+ public:
+  explicit DirectoryFiles(std::string_view directory) {
+    try {
+      files_ = platform::ListDirectory(directory, platform::Entries::kFilesOnly);
+    } catch (const IoError&) {
+      // A directory that cannot be read holds none of the files.
+    }
+    folded_.reserve(files_.size());
+    for (const platform::FileInfo& file : files_) {
+      if (file.Attributes & (platform::kHidden | platform::kSystem)) continue;
+      const auto [slot, added] = folded_.try_emplace(ToUpper(file.Name), Group{&file, 0});
+      Group& group = slot->second;
+      ++group.Count;
+      // Of several names equal but for letter case, the smallest in byte
+      // order, so the choice does not change from run to run.
+      if (file.Name < group.Smallest->Name) group.Smallest = &file;
+    }
+    // Only names that share their letters with others need the exact look.
+    for (const platform::FileInfo& file : files_) {
+      if (file.Attributes & (platform::kHidden | platform::kSystem)) continue;
+      if (folded_.find(ToUpper(file.Name))->second.Count > 1) exact_.emplace(file.Name, &file);
+    }
+  }
+
+  // The file of that name, else the one of that name in other letters.
+  const platform::FileInfo* Find(std::string_view name) const {
+    const std::string_view part = name.substr(name.rfind('/') + 1);
+    const auto group = folded_.find(ToUpper(part));
+    if (group == folded_.end()) return nullptr;
+    if (group->second.Count > 1)
+      if (const auto hit = exact_.find(std::string(part)); hit != exact_.end()) return hit->second;
+    return group->second.Smallest;
+  }
+
+ private:
+  struct Group {
+    const platform::FileInfo* Smallest = nullptr;
+    std::size_t Count = 0;
+  };
+
+  std::vector<platform::FileInfo> files_;
+  std::unordered_map<std::string, Group> folded_;
+  std::unordered_map<std::string, const platform::FileInfo*> exact_;
+};
+
+std::string Found(const std::string& directory, const platform::FileInfo& file, FileEntry& entry) {
+  DiskNames names = DiskNamesOf(directory, file.Name, EntryConfig().FileNameApi);
+  if (names.LongName.empty())
+    entry.LongName.reset();
+  else
+    entry.LongName = std::move(names.LongName);
+  entry.Time = file.Time;
+  entry.Size = file.Size;
+  return JoinPath(directory, file.Name);
 }
 
 void LogAgainAndKeep(const FileArea& area, const ListReadFault& fault) {
@@ -109,25 +173,25 @@ void DropMissing(FileArea& area) {
 void LocateFiles(FileArea& area) {
   if (area.Located) return;
   LogLine(FormatText(804, {area.Name}), 1);
+  std::vector<FileEntry*> looking;
   for (const auto& entry : area.Entries.All())
-    if (!entry->IsComment()) LocateEntry(area, *entry);
+    if (!entry->IsComment()) looking.push_back(entry.get());
+  for (const std::string& directory : area.DLPath) {
+    if (looking.empty()) break;
+    const DirectoryFiles files(directory);
+    std::erase_if(looking, [&](FileEntry* entry) {
+      const platform::FileInfo* file = files.Find(entry->FileName);
+      if (file) Found(directory, *file, *entry);
+      return file != nullptr;
+    });
+  }
   area.Located = true;
 }
 
 std::optional<std::string> LocateEntry(const FileArea& area, FileEntry& entry) {
-  const std::uint8_t file_name_api = EntryConfig().FileNameApi;
-  for (const std::string& directory : area.DLPath) {
-    const std::optional<platform::FileInfo> info = ListedFile(directory, entry.FileName);
-    if (!info) continue;
-    DiskNames names = DiskNamesOf(directory, info->Name, file_name_api);
-    if (names.LongName.empty())
-      entry.LongName.reset();
-    else
-      entry.LongName = std::move(names.LongName);
-    entry.Time = info->Time;
-    entry.Size = info->Size;
-    return JoinPath(directory, info->Name);
-  }
+  for (const std::string& directory : area.DLPath)
+    if (const std::optional<platform::FileInfo> file = ListedFile(directory, entry.FileName))
+      return Found(directory, *file, entry);
   return std::nullopt;
 }
 

@@ -181,10 +181,21 @@ TEST_F(AreaListsTest, ListWithUnclosedQuoteRaisesAndIsNeverWrittenBack) {
   EXPECT_TRUE(log_.Has("! " + area_.FileList + " (2) " + FormatText(555, {"\"B.ZIP two"})));
 }
 
-TEST_F(AreaListsTest, WriteFailureIsAnIoErrorAndKeepsTheOldList) {
+TEST_F(AreaListsTest, ListThatCannotBeCreatedIsAnIoError) {
   area_.FileList = dir_.File("no/such/dir/files.bbs");
   area_.ListRead = true;
   EXPECT_THROW(WriteList(area_), IoError);
+}
+
+TEST_F(AreaListsTest, BackupThatCannotBeMadeKeepsTheOldList) {
+  config_.BAK_Level = 1;
+  dir_.Write("files.bbs", "OLD.ZIP      old\n");
+  dir_.Write("files.BA1/in the way", "");
+  ReadList(area_);
+  area_.Entries.At(0).Lines = {"new"};
+  EXPECT_THROW(WriteList(area_), IoError);
+  EXPECT_EQ(dir_.Read("files.bbs"), "OLD.ZIP      old\n");
+  EXPECT_EQ(FilesInDirectory(), "files.BA1 files.bbs");  // no temporary file left behind
 }
 
 TEST_F(AreaListsTest, FindAndInsertInASortedArea) {
@@ -262,6 +273,27 @@ TEST_F(AreaListsTest, LocateFilesFindsFilesInAnyLetterCaseInTheFirstDirectory) {
   EXPECT_TRUE(area_.Entries.At(4).IsMissing());
   EXPECT_EQ(LocateEntry(area_, area_.Entries.At(4)), second + "none.zip");
   EXPECT_FALSE(area_.Entries.At(4).IsMissing());
+}
+
+TEST_F(AreaListsTest, LocateFilesPrefersTheExactNameAndOtherwiseTheSmallest) {
+  config_.FileNameApi = 2;
+  area_.DLPath = {Directory("a")};
+  dir_.Write("a/tool.zip", "1");
+  dir_.Write("a/Tool.zip", "22");
+  dir_.Write("a/TOOL.ZIP", "333");
+  for (const char* name : {"Tool.zip", "tool.zip", "tOOL.zip"}) area_.Entries.Append(NewEntry(name));
+  LocateFiles(area_);
+  EXPECT_EQ(area_.Entries.At(0).Size, 2u);
+  EXPECT_EQ(area_.Entries.At(1).Size, 1u);
+  EXPECT_EQ(area_.Entries.At(2).Size, 3u);  // "TOOL.ZIP" is the smallest name of the three
+}
+
+TEST_F(AreaListsTest, LocateFilesPassesOverDirectoriesThatAreGone) {
+  area_.DLPath = {dir_.File("gone") + "/", Directory("here")};
+  dir_.Write("here/x.zip", "1");
+  area_.Entries.Append(NewEntry("X.ZIP"));
+  LocateFiles(area_);
+  EXPECT_FALSE(area_.Entries.At(0).IsMissing());
 }
 
 TEST_F(AreaListsTest, FilePathTakesTheFirstDirectory) {

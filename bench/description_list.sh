@@ -1,0 +1,73 @@
+#!/bin/sh
+# Description lists against the plain tools: reading and writing a list of
+# COUNT entries against `cat` of the same bytes, and LocateFiles over a
+# directory of COUNT files whose names are in the other letter case against
+# `ls -f` of that directory. Each figure is the best of RUNS; a tool's time is
+# taken as its process time less that of `true`, the program's as the time
+# of the operation inside it.
+#
+#   bench/description_list.sh [COUNT] [RUNS]
+#
+# Builds the benchmark in build-bench (Release) unless BENCH_BUILD names a
+# build directory that has it.
+set -eu
+
+COUNT=${1:-50000}
+RUNS=${2:-5}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BENCH_BUILD:-$ROOT/build-bench}
+BENCH=$BUILD/tests/description_list_bench
+
+if [ ! -x "$BENCH" ] || [ -z "${BENCH_BUILD:-}" ]; then
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD" -j8 --target description_list_bench >/dev/null
+fi
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+now() { date +%s%N; }
+
+# Best process time of a command, in seconds.
+process_time() {
+  best=
+  for _ in $(seq "$RUNS"); do
+    start=$(now)
+    "$@" >/dev/null
+    end=$(now)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  echo "$best" | awk '{ printf "%.6f", $1 / 1e9 }'
+}
+
+# Best in-program time of a bench command.
+bench_time() {
+  for _ in $(seq "$RUNS"); do "$BENCH" "$@"; done | sort -g | head -n 1
+}
+
+LIST=$WORK/files.bbs
+FILES=$WORK/files
+mkdir "$FILES"
+"$BENCH" make-list "$LIST" "$COUNT"
+"$BENCH" make-files "$FILES" "$COUNT"
+
+EMPTY=$(process_time true)
+CAT=$(process_time cat "$LIST")
+LS=$(process_time ls -f "$FILES")
+LSL=$(process_time ls -fl "$FILES")
+READ=$(bench_time read "$LIST")
+WRITE=$(bench_time write "$LIST")
+LOCATE=$(bench_time locate "$FILES" "$COUNT")
+
+report() {
+  awk -v title="$1" -v t="$2" -v tool="$3" -v empty="$EMPTY" 'BEGIN {
+    base = tool - empty; if (base < 0.0001) base = 0.0001
+    printf "%-22s %8.4f s   baseline %8.4f s   ratio %6.1f\n", title, t, base, t / base }'
+}
+echo "description lists: $COUNT entries, $(wc -c <"$LIST") bytes; best of $RUNS"
+report "ReadList vs cat" "$READ" "$CAT"
+report "WriteList vs cat" "$WRITE" "$CAT"
+report "LocateFiles vs ls -f" "$LOCATE" "$LS"
+# ls -f reads names only; LocateFiles needs every file's size and time.
+report "LocateFiles vs ls -fl" "$LOCATE" "$LSL"
