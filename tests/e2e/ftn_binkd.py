@@ -127,20 +127,19 @@ def start_binkd(binkd, console, *args):
 
 
 def stop(process):
-    """Ends a binkd we started, and every process it forked, by its group."""
-    if process.poll() is None:
-        try:
-            os.killpg(process.pid, signal.SIGTERM)
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-        except ProcessLookupError:
-            pass
+    """Ends a binkd we started, and the processes it forked, by its group.
+    The group is signalled only while its leader is not yet reaped, so its id
+    cannot have gone to anyone else."""
+    if process.poll() is not None:
+        return
     try:
-        os.killpg(process.pid, signal.SIGKILL)  # children left behind
-    except (ProcessLookupError, PermissionError):
-        pass
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+    except ProcessLookupError:
+        process.wait()
 
 
 def wait_for(condition, seconds):
