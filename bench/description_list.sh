@@ -60,6 +60,11 @@ READ=$(bench_time read "$LIST")
 WRITE=$(bench_time write "$LIST")
 LOCATE=$(bench_time locate "$FILES" "$COUNT")
 
+SCAN_SORTED=$(bench_time scan sorted "$COUNT")
+SCAN_SORTED2=$(bench_time scan sorted $((COUNT * 2)))
+SCAN_UNSORTED=$(bench_time scan unsorted "$COUNT")
+SCAN_UNSORTED2=$(bench_time scan unsorted $((COUNT * 2)))
+
 report() {
   awk -v title="$1" -v t="$2" -v tool="$3" -v empty="$EMPTY" 'BEGIN {
     base = tool - empty; if (base < 0.0001) base = 0.0001
@@ -71,3 +76,10 @@ report "WriteList vs cat" "$WRITE" "$CAT"
 report "LocateFiles vs ls -f" "$LOCATE" "$LS"
 # ls -f reads names only; LocateFiles needs every file's size and time.
 report "LocateFiles vs ls -fl" "$LOCATE" "$LSL"
+# A scan's lookups and insertions must grow with the base, not its square.
+growth() {
+  awk -v title="$1" -v a="$2" -v b="$3" 'BEGIN {
+    printf "%-22s %8.4f s   doubled %8.4f s   growth %5.2f\n", title, a, b, b / a }'
+}
+growth "scan, sorted area" "$SCAN_SORTED" "$SCAN_SORTED2"
+growth "scan, unsorted area" "$SCAN_UNSORTED" "$SCAN_UNSORTED2"

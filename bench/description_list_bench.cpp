@@ -6,6 +6,11 @@
 //   description_list_bench write FILE              ReadList, then times WriteList
 //   description_list_bench make-files DIR COUNT    COUNT empty files, lower-case names
 //   description_list_bench locate DIR COUNT        LocateFiles of COUNT upper-case entries
+//   description_list_bench scan sorted|unsorted COUNT
+//                                                  a scan's lookups and insertions: COUNT
+//                                                  listed files, then COUNT/2 more, each
+//                                                  looked up and inserted, then the list
+//                                                  walked once
 //
 // Each timing command prints the seconds the operation took.
 
@@ -34,7 +39,7 @@ double Seconds(const std::function<void()>& step) {
 
 std::string Name(int i) {
   char name[32];
-  std::snprintf(name, sizeof name, "file%05d.zip", i);
+  std::snprintf(name, sizeof name, "file%06d.zip", i);
   return name;
 }
 
@@ -44,7 +49,7 @@ void MakeList(const std::string& path, int count) {
   for (int i = 0; i < count; ++i) {
     if (i % 1000 == 0) out << "     ---- Section " << i / 1000 << " ----\r\n";
     char line[128];
-    std::snprintf(line, sizeof line, "%-12s [%03d] Utility number %d for the node, version %d.%d\r\n",
+    std::snprintf(line, sizeof line, "%-13s [%03d] Utility number %d for the node, version %d.%d\r\n",
                   Name(i).c_str(), i % 1000, i, i % 7, i % 10);
     out << line << "                   Second line of the description of file " << i << "\r\n";
     if (i % 3 == 0) out << "                   A third line: (c) somebody, " << 1990 + i % 30 << "\r\n";
@@ -83,6 +88,18 @@ int Run(int argc, char** argv) {
   } else if (command == "write") {
     ReadList(area);
     seconds = Seconds([&] { WriteList(area); });
+  } else if (command == "scan") {
+    area.Sorted = path == "sorted" ? TriState::kYes : TriState::kNo;
+    for (int i = 0; i < count; ++i) area.Entries.Append(NewEntry(Name(2 * i)));
+    seconds = Seconds([&] {
+      for (int i = 0; i < count; ++i) FindEntry(area, Name(2 * i));
+      for (int i = 0; i < count / 2; ++i) {
+        const std::string name = Name(4 * i + 1);
+        if (!FindEntry(area, name)) InsertEntry(area, NewEntry(name));
+      }
+      area.Entries.All();
+    });
+    if (area.Entries.Size() != static_cast<std::size_t>(count + count / 2)) return 1;
   } else if (command == "locate") {
     area.DLPath.insert(path + "/");
     for (int i = 0; i < count; ++i) area.Entries.Append(NewEntry(Name(i)));
