@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -370,6 +371,20 @@ TEST_F(DescribeTest, AToolDescribesWhatItIsGiven) {
             (std::vector<std::string>{"Described by the tool", "second line"}));
   EXPECT_EQ(Record(), "[" + area_ + "/song.mp3]\n[" + temp_ + "/FILE_ID.DIZ]\n");
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Command(ToolCommand("write")), kFromTool}));
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(DescribeTest, MelodexDescribesAModule) {
+  ::setenv("ARBOLET_HOME", ARBOLET_BIN_DIR, 1);
+  std::string module = "Extended Module: Demo tune           ";
+  module.resize(60, '\0');
+  AreaFile("tune.xm", module);
+  config_.Fetch = {"*.mp3,*.xm,*.mod melodex.exe"};
+  const std::vector<std::string> lines = Described("tune.xm");
+  ::unsetenv("ARBOLET_HOME");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("Demo tune"), std::string::npos) << lines[0];
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Command("melodex.exe"), kFromTool}));
   EXPECT_TRUE(TempFiles().empty());
 }
 
