@@ -15,7 +15,8 @@
 //   places in one pass the next time the list is walked or changed
 //   otherwise. FindInOrder sees them meanwhile.
 // A caller that changes the FileName of an entry in the list calls
-// NamesChanged afterwards.
+// NamesChanged afterwards. A const list keeps its order and its members; the
+// entries themselves stay changeable through it.
 
 #include <cstddef>
 #include <functional>
