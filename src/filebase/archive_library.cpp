@@ -45,7 +45,9 @@ class LibarchiveArchive final : public LibraryArchive {
       const std::size_t wanted = std::min(sizeof block, limit - data.size());
       const la_ssize_t got = archive_read_data(reader_, block, wanted);
       if (got == 0) break;
-      if (got < 0) return got < std::numeric_limits<std::int32_t>::min() ? kUnknownFailure : static_cast<std::int32_t>(got);
+      if (got < 0)
+        return got < std::numeric_limits<std::int32_t>::min() ? kUnknownFailure
+                                                              : static_cast<std::int32_t>(got);
       data.append(block, static_cast<std::size_t>(got));
     }
     return 0;

@@ -54,7 +54,8 @@ class ArchiveLibraryTest : public ::testing::Test {
     return dir_.File(name);
   }
   // A zip made by zip of the files given, entered in that order.
-  std::string Zip(const std::vector<StoredFile>& files, const std::vector<std::string>& options = {}) {
+  std::string Zip(const std::vector<StoredFile>& files,
+                  const std::vector<std::string>& options = {}) {
     if (!ToolInstalled("zip")) return {};
     std::vector<std::string> arguments = options;
     arguments.push_back("-q");
@@ -98,8 +99,8 @@ TEST_F(ArchiveLibraryTest, ReadStopsAtTheLimit) {
 }
 
 TEST_F(ArchiveLibraryTest, StoredNamesComeBackAsStored) {
-  const std::string zip =
-      Write("odd.zip", ZipArchive({{"../FILE_ID.DIZ", "up\r\n"}, {"/etc/FILE_ID.DIZ", "root\r\n"}}));
+  const std::string zip = Write(
+      "odd.zip", ZipArchive({{"../FILE_ID.DIZ", "up\r\n"}, {"/etc/FILE_ID.DIZ", "root\r\n"}}));
   auto archive = library_.Open(zip, LibraryFormat::kZip);
   ASSERT_TRUE(archive);
   EXPECT_EQ(WalkAll(*archive).Names,
@@ -115,7 +116,8 @@ TEST_F(ArchiveLibraryTest, ReadsRarOfBothGenerations) {
     const char* Kind;
     std::string Bytes;
   };
-  for (const Case& test : {Case{"RAR 2.9", Rar4Archive(files)}, Case{"RAR 5", Rar5Archive(files)}}) {
+  for (const Case& test :
+       {Case{"RAR 2.9", Rar4Archive(files)}, Case{"RAR 5", Rar5Archive(files)}}) {
     SCOPED_TRACE(test.Kind);
     const std::string rar = Write("test.rar", test.Bytes);
     ASSERT_TRUE(library_.Load(LibraryFormat::kRar));

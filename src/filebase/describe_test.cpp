@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "filebase/description_sources.h"
 #include "filebase/describe_test_support.h"
+#include "filebase/description_sources.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/filebase_test_support.h"
 #include "platform/file_system.h"
@@ -235,11 +235,10 @@ TEST_F(DescribeTest, AnArchiveTheLibraryCannotOpenGoesToTheArchiver) {
   config_.Archive = {"*.zip,*.rar arj x -y"};
   EXPECT_EQ(Described("arj.zip"), std::vector<std::string>{"Disguised arj"});
   EXPECT_EQ(Described("arj.rar"), std::vector<std::string>{"Disguised arj"});
-  EXPECT_EQ(log_.Lines(),
-            (std::vector<std::string>{kZipFound, Command("arj x -y"), TakenFrom("FILE_ID.DIZ"),
-                                      kRarFound,
-                                      Warning("Библиотека unrar не может открыть архив"_oem),
-                                      Command("arj x -y"), TakenFrom("FILE_ID.DIZ")}));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
+                              kZipFound, Command("arj x -y"), TakenFrom("FILE_ID.DIZ"), kRarFound,
+                              Warning("Библиотека unrar не может открыть архив"_oem),
+                              Command("arj x -y"), TakenFrom("FILE_ID.DIZ")}));
 }
 
 TEST_F(DescribeTest, AnArchiveWithoutAListedDescriptionIsNotExtracted) {
@@ -267,7 +266,8 @@ TEST_F(DescribeTest, ArchiverFailuresAreLoggedAndTheToolFollows) {
   };
   const Case cases[] = {
       {ArchiverCommand("fail"), Warning("Программа завершилась с кодом 1"_oem)},
-      {dir_.File("bin/missing") + " x", Warning("Не удалось запустить программу, код ошибки 2"_oem)},
+      {dir_.File("bin/missing") + " x",
+       Warning("Не удалось запустить программу, код ошибки 2"_oem)},
       {"\"" + not_executable + "\"", Warning("Не удалось запустить программу, код ошибки 13"_oem)},
   };
   for (const Case& test : cases) {

@@ -89,8 +89,8 @@ void TakeEntry(LibraryArchive& archive, std::size_t limit, FileEntry& entry) {
   LoadDescription(entry, data);
 }
 
-bool DescribeFromZip(const Config& config, ArchiveLibrary& library,
-                     std::string_view archive_path, FileEntry& entry) {
+bool DescribeFromZip(const Config& config, ArchiveLibrary& library, std::string_view archive_path,
+                     FileEntry& entry) {
   const std::unique_ptr<LibraryArchive> archive = library.Open(archive_path, LibraryFormat::kZip);
   if (!archive) return false;
   LibraryStep step = archive->Next();
@@ -107,8 +107,8 @@ bool DescribeFromZip(const Config& config, ArchiveLibrary& library,
   return true;
 }
 
-bool DescribeFromRar(const Config& config, ArchiveLibrary& library,
-                     std::string_view archive_path, FileEntry& entry) {
+bool DescribeFromRar(const Config& config, ArchiveLibrary& library, std::string_view archive_path,
+                     FileEntry& entry) {
   const std::unique_ptr<LibraryArchive> archive = library.Open(archive_path, LibraryFormat::kRar);
   if (!archive) {
     LogLine(GetText(385), kLevelWarning);
@@ -173,7 +173,7 @@ std::optional<ListedDescription> FindListedDescription(const Config& config,
 // happened in between.
 class ArchiverCleanup {
  public:
-  ArchiverCleanup(std::string extracted)
+  explicit ArchiverCleanup(std::string extracted)
       : previous_(platform::CurrentDirectory()), extracted_(std::move(extracted)) {}
   ~ArchiverCleanup() {
     platform::DeleteFileForced(extracted_);
@@ -248,8 +248,8 @@ void DescribeFromTool(const Config& config, std::string_view file_path, FileEntr
     const FileCleanup cleanup(output);
     Guarded([&] {
       RemoveStale(output);
-      CheckProgramResult(RunProgram(*command, {std::string(file_path), output},
-                                    ProgramWindow::kMinimized));
+      CheckProgramResult(
+          RunProgram(*command, {std::string(file_path), output}, ProgramWindow::kMinimized));
       if (!platform::FileExists(output)) throw Error(GetText(365));
       LogLine(GetText(366), kLevelDetail);
       LoadDescriptionFile(entry, output);

@@ -147,11 +147,12 @@ TEST_F(LibrarySourceTest, OnlyZipAndRarNamesGoToTheLibrary) {
     const char* Name;
     bool Handled;
   };
-  for (const Case& test : {Case{"a.zip", true}, Case{"A.ZIP", true}, Case{"a.RaR", true},
-                           Case{"a.arj", false}, Case{"zip", false}, Case{"a.zip.bak", false},
-                           Case{"a.zipx", false}, Case{"a.", false}})
+  for (const Case& test :
+       {Case{"a.zip", true}, Case{"A.ZIP", true}, Case{"a.RaR", true}, Case{"a.arj", false},
+        Case{"zip", false}, Case{"a.zip.bak", false}, Case{"a.zipx", false}, Case{"a.", false}})
     EXPECT_EQ(Describe(test.Name), test.Handled) << test.Name;
-  EXPECT_EQ(library_.Opened, (std::vector<std::string>{"/area/a.zip", "/area/A.ZIP", "/area/a.RaR"}));
+  EXPECT_EQ(library_.Opened,
+            (std::vector<std::string>{"/area/a.zip", "/area/A.ZIP", "/area/a.RaR"}));
 }
 
 TEST_F(LibrarySourceTest, ZipMatchesTheStoredNameRarTheNameWithoutItsDirectory) {
@@ -162,18 +163,12 @@ TEST_F(LibrarySourceTest, ZipMatchesTheStoredNameRarTheNameWithoutItsDirectory) 
     const char* Logged;  // null: not a description file
   };
   const Case cases[] = {
-      {"a.zip", "FILE_ID.DIZ", "FILE_ID.DIZ"},
-      {"a.zip", "file_id.diz", "file_id.diz"},
-      {"a.zip", "SUB/FILE_ID.DIZ", nullptr},
-      {"a.zip", "SUB\\FILE_ID.DIZ", nullptr},
-      {"a.zip", "info/read.txt", "read.txt"},
-      {"a.zip", "read.txt", nullptr},
-      {"a.rar", "FILE_ID.DIZ", "FILE_ID.DIZ"},
-      {"a.rar", "SUB\\FILE_ID.DIZ", "FILE_ID.DIZ"},
-      {"a.rar", "SUB/file_id.diz", "file_id.diz"},
-      {"a.rar", "..\\..\\FILE_ID.DIZ", "FILE_ID.DIZ"},
-      {"a.rar", "INFO\\READ.TXT", nullptr},
-      {"a.rar", "SUB\\", nullptr},
+      {"a.zip", "FILE_ID.DIZ", "FILE_ID.DIZ"},     {"a.zip", "file_id.diz", "file_id.diz"},
+      {"a.zip", "SUB/FILE_ID.DIZ", nullptr},       {"a.zip", "SUB\\FILE_ID.DIZ", nullptr},
+      {"a.zip", "info/read.txt", "read.txt"},      {"a.zip", "read.txt", nullptr},
+      {"a.rar", "FILE_ID.DIZ", "FILE_ID.DIZ"},     {"a.rar", "SUB\\FILE_ID.DIZ", "FILE_ID.DIZ"},
+      {"a.rar", "SUB/file_id.diz", "file_id.diz"}, {"a.rar", "..\\..\\FILE_ID.DIZ", "FILE_ID.DIZ"},
+      {"a.rar", "INFO\\READ.TXT", nullptr},        {"a.rar", "SUB\\", nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.Archive) + " " + test.Stored);
@@ -200,7 +195,8 @@ TEST_F(LibrarySourceTest, TheFirstDescriptionFileIsTaken) {
 
 TEST_F(LibrarySourceTest, TheDescriptionIsFilteredAndTidied) {
   config_.BadStrings = {"http://"};
-  library_.Entries = {{"FILE_ID.DIZ", "\r\n\r\n  Great tool   \r\nsee http://spam\nversion 2\r\n\r\n"}};
+  library_.Entries = {
+      {"FILE_ID.DIZ", "\r\n\r\n  Great tool   \r\nsee http://spam\nversion 2\r\n\r\n"}};
   EXPECT_TRUE(Describe("a.zip"));
   EXPECT_EQ(entry_->Lines, (std::vector<std::string>{"  Great tool", "version 2"}));
 
