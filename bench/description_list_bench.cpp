@@ -49,10 +49,12 @@ void MakeList(const std::string& path, int count) {
   for (int i = 0; i < count; ++i) {
     if (i % 1000 == 0) out << "     ---- Section " << i / 1000 << " ----\r\n";
     char line[128];
-    std::snprintf(line, sizeof line, "%-13s [%03d] Utility number %d for the node, version %d.%d\r\n",
-                  Name(i).c_str(), i % 1000, i, i % 7, i % 10);
+    std::snprintf(line, sizeof line,
+                  "%-13s [%03d] Utility number %d for the node, version %d.%d\r\n", Name(i).c_str(),
+                  i % 1000, i, i % 7, i % 10);
     out << line << "                   Second line of the description of file " << i << "\r\n";
-    if (i % 3 == 0) out << "                   A third line: (c) somebody, " << 1990 + i % 30 << "\r\n";
+    if (i % 3 == 0)
+      out << "                   A third line: (c) somebody, " << 1990 + i % 30 << "\r\n";
   }
 }
 
@@ -105,7 +107,8 @@ int Run(int argc, char** argv) {
     for (int i = 0; i < count; ++i) area.Entries.Append(NewEntry(Name(i)));
     seconds = Seconds([&] { LocateFiles(area); });
     for (const auto& entry : area.Entries.All())
-      if (entry->IsMissing()) return std::fprintf(stderr, "not found: %s\n", entry->FileName.c_str()), 1;
+      if (entry->IsMissing())
+        return std::fprintf(stderr, "not found: %s\n", entry->FileName.c_str()), 1;
   } else {
     return 2;
   }

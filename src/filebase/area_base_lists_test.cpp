@@ -80,7 +80,8 @@ TEST_F(AreaBaseListsTest, DropMissingAllDropsInEveryArea) {
 
 TEST_F(AreaBaseListsTest, StatisticsCountFilesAndBytesByAreaGroupAndBase) {
   AreaBase base;
-  const auto add = [&](const std::string& name, const std::string& group, bool is_virtual) -> FileArea& {
+  const auto add = [&](const std::string& name, const std::string& group,
+                       bool is_virtual) -> FileArea& {
     FileArea& area = AddArea(base, name, "");
     area.Group = group;
     area.Virtual = is_virtual;
@@ -93,7 +94,7 @@ TEST_F(AreaBaseListsTest, StatisticsCountFilesAndBytesByAreaGroupAndBase) {
   };
   FileArea& soft = add("SOFT", "b", false);
   file(soft, 100, true);
-  file(soft, 50, false);  // missing: counted, but its bytes are not
+  file(soft, 50, false);                               // missing: counted, but its bytes are not
   soft.Entries.Append(std::make_unique<FileEntry>());  // a comment is not a file
   FileArea& more = add("MORE", "B", false);
   file(more, 7, true);
@@ -122,10 +123,12 @@ TEST_F(AreaBaseListsTest, LinkMagicNamesPointsEntriesAtTheirRecords) {
   AreaBase base;
   FileArea& soft = AddArea(base, "SOFT", "NODELIST.ZIP The nodelist\n");
   ReadAllLists(base);
-  config_.MagicFiles = dir_.Write("freq.als",
-                                  "NODELIST " + dir_.File("SOFT") + "/nodelist.zip\n"
-                                  "LOST " + dir_.File("SOFT") + "/lost.zip\n"
-                                  "NOWHERE /no/such/dir/x.zip\n");
+  config_.MagicFiles = dir_.Write("freq.als", "NODELIST " + dir_.File("SOFT") +
+                                                  "/nodelist.zip\n"
+                                                  "LOST " +
+                                                  dir_.File("SOFT") +
+                                                  "/lost.zip\n"
+                                                  "NOWHERE /no/such/dir/x.zip\n");
   LinkMagicNames(base);
   EXPECT_TRUE(log_.Has("* " + GetText(824)));
   ASSERT_NE(soft.Entries.At(0).Magic, nullptr);

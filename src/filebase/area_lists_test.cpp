@@ -200,7 +200,8 @@ TEST_F(AreaListsTest, BackupThatCannotBeMadeKeepsTheOldList) {
 
 TEST_F(AreaListsTest, FindAndInsertInASortedArea) {
   area_.Sorted = TriState::kYes;
-  for (const char* name : {"m.zip", "c.zip", "x.zip"}) ASSERT_NE(InsertEntry(area_, NewEntry(name)), nullptr);
+  for (const char* name : {"m.zip", "c.zip", "x.zip"})
+    ASSERT_NE(InsertEntry(area_, NewEntry(name)), nullptr);
   EXPECT_EQ(InsertEntry(area_, NewEntry("C.ZIP")), nullptr);
   EXPECT_NE(FindEntry(area_, "X.zip"), nullptr);
   EXPECT_EQ(FindEntry(area_, "q.zip"), nullptr);
@@ -281,7 +282,8 @@ TEST_F(AreaListsTest, LocateFilesPrefersTheExactNameAndOtherwiseTheSmallest) {
   dir_.Write("a/tool.zip", "1");
   dir_.Write("a/Tool.zip", "22");
   dir_.Write("a/TOOL.ZIP", "333");
-  for (const char* name : {"Tool.zip", "tool.zip", "tOOL.zip"}) area_.Entries.Append(NewEntry(name));
+  for (const char* name : {"Tool.zip", "tool.zip", "tOOL.zip"})
+    area_.Entries.Append(NewEntry(name));
   LocateFiles(area_);
   EXPECT_EQ(area_.Entries.At(0).Size, 2u);
   EXPECT_EQ(area_.Entries.At(1).Size, 1u);

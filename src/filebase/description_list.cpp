@@ -64,8 +64,8 @@ FileEntry& DescriptionList::Insert(std::size_t index, std::unique_ptr<FileEntry>
   Settle();
   if (index > entries_.size()) throw std::out_of_range("DescriptionList::Insert");
   const bool at_end = index == entries_.size();
-  FileEntry& added = **entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index),
-                                        std::move(entry));
+  FileEntry& added =
+      **entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
   Indexed(added, at_end);
   return added;
 }
@@ -163,9 +163,8 @@ void DescriptionList::Settle() const {
   std::vector<Pending*> waiting;
   waiting.reserve(pending_.size());
   for (auto& [key, pending] : pending_) waiting.push_back(&pending);
-  std::stable_sort(waiting.begin(), waiting.end(), [](const Pending* a, const Pending* b) {
-    return a->Position < b->Position;
-  });
+  std::stable_sort(waiting.begin(), waiting.end(),
+                   [](const Pending* a, const Pending* b) { return a->Position < b->Position; });
 
   Entries merged;
   merged.reserve(entries_.size() + waiting.size());

@@ -14,7 +14,7 @@ namespace {
 
 // Positions below count from 1, as columns of the file do; `Column(line,
 // p)` is the character at position p.
-constexpr std::size_t kNameColumn = 13;        // the last column of a fixed name field
+constexpr std::size_t kNameColumn = 13;          // the last column of a fixed name field
 constexpr std::size_t kContinuationColumn = 14;  // where indented lines begin
 
 char Column(std::string_view line, std::size_t position) { return line[position - 1]; }
@@ -46,9 +46,15 @@ class ListParser {
   void Take(std::string_view line) {
     ++line_number_;
     switch (Classify(line)) {
-      case LineKind::kFile: FileLine(line); break;
-      case LineKind::kComment: CommentLine(line); break;
-      case LineKind::kContinuation: ContinuationLine(line); break;
+      case LineKind::kFile:
+        FileLine(line);
+        break;
+      case LineKind::kComment:
+        CommentLine(line);
+        break;
+      case LineKind::kContinuation:
+        ContinuationLine(line);
+        break;
     }
   }
 
@@ -106,7 +112,8 @@ class ListParser {
     if (j > line.size() || Column(line, j) != ']') return std::nullopt;
     const std::string_view digits = Trimmed(line.substr(d, j - d - 1));
     std::int32_t counter = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), counter);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), counter);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
       return std::nullopt;
     entry.DLC = counter;
@@ -141,7 +148,8 @@ class ListParser {
 
 void ReadDescriptionList(std::string_view contents, DescriptionList& list) {
   ListParser parser(list, EntryConfig());
-  ForEachListLine(contents, [&](std::string_view line) { parser.Take(WithoutTrailingBlanks(line)); });
+  ForEachListLine(contents,
+                  [&](std::string_view line) { parser.Take(WithoutTrailingBlanks(line)); });
 }
 
 }  // namespace arbolet

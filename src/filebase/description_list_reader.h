@@ -35,7 +35,8 @@ namespace arbolet {
 // ReadQuoted (catalogue text 555 with the line).
 class ListQuoteError : public Error {
  public:
-  ListQuoteError(std::string text, ListReadFault fault) : Error(std::move(text)), fault_(std::move(fault)) {}
+  ListQuoteError(std::string text, ListReadFault fault)
+      : Error(std::move(text)), fault_(std::move(fault)) {}
   const ListReadFault& Fault() const { return fault_; }
 
  private:

@@ -41,7 +41,8 @@ TEST_F(FileEntryOperationsTest, AddLineDropsTrailingBlanksAndBadStrings) {
   AddLine(entry, "spam in small letters");
   AddLine(entry, "see www.example");
   AddLine(entry, "   ");
-  EXPECT_EQ(entry.Lines, (std::vector<std::string>{"  kept with its lead", "spam in small letters", ""}));
+  EXPECT_EQ(entry.Lines,
+            (std::vector<std::string>{"  kept with its lead", "spam in small letters", ""}));
 }
 
 TEST_F(FileEntryOperationsTest, CloneEntryCopiesFieldsAndFiltersLinesAgain) {
