@@ -66,6 +66,43 @@ TEST_F(AreaBaseListsTest, ReadAllListsReadsEveryAreaAndWriteAllListsWritesThemBa
   EXPECT_EQ(dir_.Read("TWO/files.bbs"), "B.ZIP        B\r\n");
 }
 
+// Records what the status box shows.
+class StatusRecorder : public UserInterface {
+ public:
+  explicit StatusRecorder(std::vector<std::string>& calls) : calls_(calls) {}
+  void ShowStatus(std::string_view text) override { calls_.push_back(std::string(text)); }
+  void StartProgress(std::int64_t total) override {
+    calls_.push_back("of " + std::to_string(total));
+  }
+  void Progress(std::int64_t position) override {
+    calls_.push_back("at " + std::to_string(position));
+  }
+  void CloseStatus() override { calls_.push_back("close"); }
+  MessageResult MessageBox(std::string_view, MessageKind, unsigned) override {
+    return MessageResult::kNo;
+  }
+  void ReportError(std::string_view) override {}
+  bool WaitForBusyFlag(const BusyWait&) override { return false; }
+  void ShowLogWindow() override {}
+  bool IsInteractive() const override { return false; }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(AreaBaseListsTest, ReadAllListsShowsProgressAndClosesTheBoxOnABadList) {
+  AreaBase base;
+  AddArea(base, "ONE", "A.ZIP        a\n");
+  AddArea(base, "TWO", "\"B.ZIP broken\n");
+  FileArea& third = AddArea(base, "THREE", "C.ZIP        c\n");
+  std::vector<std::string> calls;
+  SetUserInterface(std::make_unique<StatusRecorder>(calls));
+  EXPECT_THROW(ReadAllLists(base), Error);
+  SetUserInterface(nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{GetText(817), "of 3", "at 1", "close"}));
+  EXPECT_FALSE(third.ListRead);
+}
+
 TEST_F(AreaBaseListsTest, DropMissingAllDropsInEveryArea) {
   AreaBase base;
   FileArea& first = AddArea(base, "ONE", "");

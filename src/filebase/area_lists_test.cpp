@@ -208,6 +208,21 @@ TEST_F(AreaListsTest, FindAndInsertInASortedArea) {
   EXPECT_EQ(Names(), "C.ZIP M.ZIP X.ZIP");
 }
 
+TEST_F(AreaListsTest, EntriesInsertedIntoASortedListAreWrittenInTheirPlaces) {
+  area_.Sorted = TriState::kYes;
+  dir_.Write("files.bbs", "B.ZIP        b\nD.ZIP        d\nF.ZIP        f\n");
+  ReadList(area_);
+  for (const char* name : {"g.zip", "a.zip", "e.zip", "c.zip"}) {
+    ASSERT_EQ(FindEntry(area_, name), nullptr);
+    InsertEntry(area_, NewEntry(name))->Lines = {"new"};
+    ASSERT_NE(FindEntry(area_, name), nullptr);
+  }
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.bbs"),
+            "A.ZIP        new\r\nB.ZIP        b\r\nC.ZIP        new\r\nD.ZIP        d\r\n"
+            "E.ZIP        new\r\nF.ZIP        f\r\nG.ZIP        new\r\n");
+}
+
 TEST_F(AreaListsTest, UnsortedAreasAndAloneCommentsAppendAndSearchInOrder) {
   config_.Sorted = true;
   config_.FileNameApi = 2;
