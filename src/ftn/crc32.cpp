@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/mapped_file.h"
 #include "shell/error.h"
 
@@ -24,6 +25,11 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 std::uint32_t FileCrc32(std::string_view file_name) {
   const std::string quoted = "\"" + std::string(file_name) + "\"";
+  // An empty file cannot be mapped, but it is a file like any other and its
+  // CRC is that of no bytes: a zero-length file in a file echo must pass its
+  // check.
+  if (const auto info = platform::GetFileInfo(file_name); info && !info->IsDirectory() && info->Size == 0)
+    return Crc32(std::string_view());
   platform::MappedFile file;
   switch (file.Open(file_name)) {
     case platform::MappedFile::Failure::kOpen:

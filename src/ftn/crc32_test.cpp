@@ -31,13 +31,18 @@ TEST(Crc32, FileErrors) {
   } catch (const IoError& e) {
     EXPECT_EQ(e.Text(), "Could not open the file \"" + dir.File("missing") + "\"");
   }
-  dir.Write("empty", "");
   try {
-    FileCrc32(dir.File("empty"));
+    FileCrc32(dir.Path());
     ADD_FAILURE();
   } catch (const IoError& e) {
-    EXPECT_EQ(e.Text(), "CreateFileMapping error, file: \"" + dir.File("empty") + "\"");
+    EXPECT_EQ(e.Text(), "CreateFileMapping error, file: \"" + dir.Path() + "\"");
   }
+}
+
+TEST(Crc32, AnEmptyFileHasTheCrcOfNoBytes) {
+  test::ScratchDirectory dir;
+  dir.Write("empty", "");
+  EXPECT_EQ(FileCrc32(dir.File("empty")), 0u);
 }
 
 }  // namespace
