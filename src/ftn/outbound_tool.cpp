@@ -18,6 +18,7 @@
 
 #include "config/config.h"
 #include "ftn/link_busy_flag.h"
+#include "ftn/message_poster.h"
 #include "ftn/outbound.h"
 #include "ftn/outbound_base.h"
 #include "shell/catalogue.h"
@@ -29,8 +30,29 @@ namespace {
 int Usage() {
   std::cerr << "usage: outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC\n"
                "       outbound_tool RES LOG OUTBOUND clean PASSTHROUGH\n"
-               "       outbound_tool RES LOG OUTBOUND take-flag|release-flag ADDRESS\n";
+               "       outbound_tool RES LOG OUTBOUND take-flag|release-flag ADDRESS\n"
+               "       outbound_tool RES LOG OUTBOUND post INBOUND ROBOT PRIMARY AREA FROM TO DEST SUBJECT "
+               "PASSWORD < body\n";
   return 2;
+}
+
+// post INBOUND ROBOT PRIMARY AREA FROM TO DEST SUBJECT PASSWORD: the body
+// lines come from standard input, as CP866 bytes.
+void PostFromStandardInput(Config& config, char** words) {
+  config.Inbound = words[0];
+  config.RobotAddr = FtnAddress::Parse(words[1]);
+  config.PrimaryAddr = FtnAddress::Parse(words[2]);
+  config.PktPassword = words[8];
+  PostRequest request;
+  request.Area = words[3];
+  request.From = words[4];
+  request.Orig = config.RobotAddr;
+  request.To = words[5];
+  request.Dest = FtnAddress::Parse(words[6]);
+  request.Subject = words[7];
+  MessagePoster poster(request, config);
+  for (std::string line; std::getline(std::cin, line);) poster.WriteLine(line);
+  poster.Post();
 }
 
 int Run(int argc, char** argv) {
@@ -54,6 +76,8 @@ int Run(int argc, char** argv) {
     if (!TakeBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])))) return 3;
   } else if (command == "release-flag" && argc == 6) {
     ReleaseBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])));
+  } else if (command == "post" && argc == 14) {
+    PostFromStandardInput(config, argv + 5);
   } else {
     return Usage();
   }

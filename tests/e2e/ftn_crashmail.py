@@ -259,6 +259,61 @@ def our_packet_is_tossed(tool, root):
               f"echomail body: {body}")
 
 
+def outbound_tool_path():
+    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
+    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "outbound_tool")
+
+
+def post(root, inbound, area, to, dest, subject, body):
+    """A message posted through MessagePoster, as the robots post theirs."""
+    resources = os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
+    result = run([outbound_tool_path(), resources, os.path.join(root, "post.log"), root, "post",
+                  inbound, "2:5020/1.5", "2:5020/1", area, "Arbolet", to, dest, subject, "PASSW"],
+                 stdin=b"\n".join(body) + b"\n")
+    check(result.returncode == 0, f"posting to {area} succeeds")
+
+
+def posted_packets_are_tossed(tool, root):
+    prefs, dirs = write_prefs(root)
+    # The robot writes from a point of the node, which the tosser must know
+    # as a link of the echo it posts to.
+    with open(prefs) as f:
+        text = f.read()
+    text = text.replace('ROUTE', 'NODE 2:5020/1.5 "" "PASSW"\nROUTE')
+    text = text.replace("EXPORT 2:5020/2", "EXPORT 2:5020/2 2:5020/1.5")
+    with open(prefs, "w") as f:
+        f.write(text)
+    # CP866 "Новые файлы": the poster writes the capital Н as a Latin H.
+    cyrillic = "Новые файлы".encode("cp866")
+    post(root, dirs["inb"], "Netmail", "Test Sysop", "2:5020/1", "New files", [b"Report", cyrillic])
+    post(root, dirs["inb"], "R50.TEST", "All", "2:5020/1", "Echo report", [b"Echo line"])
+    check(len(os.listdir(dirs["inb"])) == 2, f"two packets posted: {os.listdir(dirs['inb'])}")
+    crashmail(prefs, "TOSS")
+    check(not os.listdir(dirs["inb"]), "crashmail took both packets")
+    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+
+    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
+    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
+    if netmail:
+        with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
+            m = parse_msg(f.read())
+        check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"Test Sysop", b"New files"),
+              f"netmail header: {m}")
+        check(any(line.startswith(b"\x01MSGID: 2:5020/1.5 ") for line in m["lines"]), "netmail MSGID")
+        check(b"\x01PID: Arbolet 2.20/[Linux]" in m["lines"], f"netmail PID: {m['lines']}")
+        body = [line for line in m["lines"] if not line.startswith(b"\x01")]
+        check(body[:2] == [b"Report", b"H" + cyrillic[1:]], f"netmail body: {body}")
+
+    echo = [n for n in msg_files(dirs["echo"]) if n != "1.msg"]
+    check(len(echo) == 1, f"one echomail tossed: {echo}")
+    if echo:
+        with open(os.path.join(dirs["echo"], echo[0]), "rb") as f:
+            m = parse_msg(f.read())
+        check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"All", b"Echo report"),
+              f"echomail header: {m}")
+        check(b"Echo line" in m["lines"], f"echomail body: {m['lines']}")
+
+
 def main():
     if shutil.which("crashmail") is None or shutil.which("crashwrite") is None:
         print("SKIPPED: crashmail not installed")
@@ -268,7 +323,7 @@ def main():
         print(f"FAIL: {tool} not built")
         return 1
     for test in (crashmail_netmail_is_read_by_stored_message, folder_netmail_is_exported_by_scan,
-                 our_packet_is_tossed):
+                 our_packet_is_tossed, posted_packets_are_tossed):
         with tempfile.TemporaryDirectory() as root:
             print("--", test.__name__)
             before = len(failures)
