@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,45 @@ TEST_F(ListFormatTest, UnclosedQuoteStopsWithTheLineAndKeepsWhatCameBefore) {
     EXPECT_EQ(error.Fault().Line, "\"B.ZIP two");
   }
   EXPECT_EQ(Dump(list), "A.ZIP [0]: one\n");
+}
+
+// Lines made of the characters the grammar turns on, read one by one (each
+// in a buffer of its own, so that a read past its end is caught) and
+// together, in every layout: reading ends or raises ListQuoteError, and
+// what was read can be written.
+TEST_F(ListFormatTest, ArbitraryLinesAreReadWithinTheirBounds) {
+  const std::string alphabet = "  [[]]\"\">>09a-.\r";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  std::string all;
+  for (int round = 0; round < 3000; ++round) {
+    std::string line(next() % 40, ' ');
+    for (char& c : line) c = alphabet[next() % alphabet.size()];
+    all += line + "\n";
+    for (int formatting : {0, 1, 2}) {
+      Apply({formatting, true, (round & 1) != 0, 0});
+      const auto heap = std::make_unique<char[]>(line.size());
+      std::copy(line.begin(), line.end(), heap.get());
+      DescriptionList list;
+      try {
+        ReadDescriptionList(std::string_view(heap.get(), line.size()), list);
+      } catch (const ListQuoteError&) {
+      }
+      DescriptionListText(list);
+    }
+  }
+  for (int formatting : {0, 1, 2}) {
+    Apply({formatting, true, true, 0});
+    DescriptionList list;
+    try {
+      ReadDescriptionList(all, list);
+    } catch (const ListQuoteError&) {
+    }
+    EXPECT_FALSE(list.Empty());
+  }
 }
 
 // A list with comments, counters (one of four digits), long names and
