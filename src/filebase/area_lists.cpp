@@ -50,15 +50,18 @@ class DirectoryFiles {
       // A directory that cannot be read holds none of the files.
     }
     folded_.reserve(files_.size());
+    bool shared = false;
     for (const platform::FileInfo& file : files_) {
       if (file.Attributes & (platform::kHidden | platform::kSystem)) continue;
       const auto [slot, added] = folded_.try_emplace(ToUpper(file.Name), Group{&file, 0});
       Group& group = slot->second;
       ++group.Count;
+      shared = shared || !added;
       // Of several names equal but for letter case, the smallest in byte
       // order, so the choice does not change from run to run.
       if (file.Name < group.Smallest->Name) group.Smallest = &file;
     }
+    if (!shared) return;
     // Only names that share their letters with others need the exact look.
     for (const platform::FileInfo& file : files_) {
       if (file.Attributes & (platform::kHidden | platform::kSystem)) continue;
