@@ -143,8 +143,14 @@ void DescriptionList::SortRuns() {
     }
     std::size_t end = start;
     while (end < entries_.size() && !entries_[end]->IsComment()) ++end;
-    QuickSort(entries_.data(), static_cast<std::ptrdiff_t>(start),
-              static_cast<std::ptrdiff_t>(end) - 1);
+    // Lists are mostly kept in order already; such a run needs no sorting.
+    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = entries_.begin() + static_cast<std::ptrdiff_t>(end);
+    if (!std::is_sorted(first, last, [](const EntryPointer& a, const EntryPointer& b) {
+          return NameLess(*a, *b);
+        }))
+      QuickSort(entries_.data(), static_cast<std::ptrdiff_t>(start),
+                static_cast<std::ptrdiff_t>(end) - 1);
     start = end;
   }
   // The first of several entries of one name may have changed.

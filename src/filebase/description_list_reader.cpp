@@ -60,12 +60,14 @@ class ListParser {
 
  private:
   void FileLine(std::string_view line) {
-    std::string name;
+    std::string quoted;
+    std::string_view name;
     std::size_t p;  // the position of the blank that ends the name
     if (line[0] == '"') {
       std::size_t after = 0;
       try {
-        name = ReadQuoted(line, after);
+        quoted = ReadQuoted(line, after);
+        name = quoted;
       } catch (const Error& error) {
         throw ListQuoteError(error.Text(), ListReadFault{line_number_, std::string(line)});
       }
