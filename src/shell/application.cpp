@@ -2,6 +2,7 @@
 
 #include "config/area_base.h"
 #include "config/config.h"
+#include "filebase/description_sources.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
@@ -41,6 +42,7 @@ void ShutDownStep(Step step) {
 }  // namespace
 
 Application::~Application() {
+  ReleaseArchiveLibraries();
   ShutDownStep([] { CloseAreaBase(); });
   ShutDownStep([this] { CloseConfig(); });
   CloseCatalogue();
