@@ -101,7 +101,7 @@ std::string Found(const std::string& directory, const platform::FileInfo& file, 
   return JoinPath(directory, file.Name);
 }
 
-void LogAgainAndKeep(const FileArea& area, const ListReadFault& fault) {
+void LogFault(const FileArea& area, const ListReadFault& fault) {
   const std::string text = FormatText(555, {fault.Line});
   if (Log* log = CurrentLog())
     log->WriteWithSource(text, fault.Line, static_cast<int>(fault.LineNumber), area.FileList, 5);
@@ -132,6 +132,8 @@ void ReadList(FileArea& area) {
     ReadDescriptionList(contents, area.Entries);
   } catch (const ListQuoteError& error) {
     area.Entries.SetFault(error.Fault());
+    // The error's own text names the line, not the list it stands in.
+    LogFault(area, error.Fault());
     throw;
   }
   for (const auto& entry : area.Entries.All()) Tidy(*entry);
@@ -145,7 +147,9 @@ void WriteList(FileArea& area) {
     LogLine(FormatText(801, {area.Name}), 5);
     return;
   }
-  if (const auto& fault = area.Entries.Fault()) return LogAgainAndKeep(area, *fault);
+  // The list holds only the entries before the bad line: written, it would
+  // lose the rest of the file.
+  if (const auto& fault = area.Entries.Fault()) return LogFault(area, *fault);
 
   platform::ReplacementFile file(area.FileList);
   file.Write(DescriptionListText(area.Entries));

@@ -23,7 +23,8 @@ bool EffectiveUseAloneCmt(const FileArea& area);
 // was read before. Without a list path, logs catalogue text 801 at level 5
 // and reads nothing. A missing file is logged with text 802 at level 4 and
 // leaves the list empty (it is created when written). Otherwise every entry
-// is tidied and the runs sorted. A line with an unclosed quote raises
+// is tidied and the runs sorted. A line with an unclosed quote is logged
+// with the file and the line number (text 555, level 5) and raises
 // ListQuoteError (text 555) to the caller with the entries before that line
 // in the list; the list is then marked so that it is never written back.
 void ReadList(FileArea& area);

@@ -175,10 +175,17 @@ TEST_F(AreaListsTest, ListWithUnclosedQuoteRaisesAndIsNeverWrittenBack) {
   }
   EXPECT_TRUE(area_.ListRead);
   EXPECT_EQ(Names(), "A.ZIP");
+  const std::string logged = "! " + area_.FileList + " (2) " + FormatText(555, {"\"B.ZIP two"});
+  const auto times_logged = [&] {
+    const std::vector<std::string> lines = log_.Lines();
+    return std::count(lines.begin(), lines.end(), logged);
+  };
+  EXPECT_EQ(times_logged(), 1);
   WriteList(area_);
   EXPECT_EQ(dir_.Read("files.bbs"), contents);
   EXPECT_FALSE(platform::FileExists(dir_.File("files.BA1")));
-  EXPECT_TRUE(log_.Has("! " + area_.FileList + " (2) " + FormatText(555, {"\"B.ZIP two"})));
+  EXPECT_EQ(times_logged(), 2);  // not written, and the sysop is told why
+  EXPECT_TRUE(log_.Has("> \"B.ZIP two"));
 }
 
 TEST_F(AreaListsTest, ListThatCannotBeCreatedIsAnIoError) {
