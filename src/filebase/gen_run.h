@@ -1,0 +1,16 @@
+#pragma once
+// The GEN run: every area scanned, the description lists and the area
+// control file written back, then the lists and the new-file reports made
+// from a model that is discarded at the end.
+
+namespace arbolet {
+
+class Config;
+
+// Runs the whole GEN run on the process-wide configuration and area base.
+// Returns true when new-file reports were posted (the program's exit code is
+// then 1). An error outside the per-file handling ends the run and travels
+// to the caller; the status box is closed first.
+bool RunGen(Config& config);
+
+}  // namespace arbolet
