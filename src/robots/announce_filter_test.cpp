@@ -26,18 +26,18 @@ const std::int64_t kNow = LocalSeconds(15, 6, 2026, 9);
 
 // A base of areas, each given as its name and its files' names; every file
 // is dated two days before kNow.
-struct AreaSpec {
+struct TestArea {
   std::string Name;
   std::vector<std::string> Files;
   bool Virtual = false;
 };
 
-std::unique_ptr<AreaBase> MakeBase(const std::vector<AreaSpec>& specs) {
+std::unique_ptr<AreaBase> MakeBase(const std::vector<TestArea>& areas) {
   auto base = std::make_unique<AreaBase>();
-  for (const AreaSpec& spec : specs) {
-    auto area = std::make_unique<FileArea>(spec.Name);
-    area->Virtual = spec.Virtual;
-    for (const std::string& name : spec.Files) {
+  for (const TestArea& test_area : areas) {
+    auto area = std::make_unique<FileArea>(test_area.Name);
+    area->Virtual = test_area.Virtual;
+    for (const std::string& name : test_area.Files) {
       auto entry = std::make_unique<FileEntry>();
       entry->FileName = name;
       entry->Size = 1000;
@@ -50,18 +50,18 @@ std::unique_ptr<AreaBase> MakeBase(const std::vector<AreaSpec>& specs) {
 }
 
 // What is left to announce, area by area.
-std::vector<AreaSpec> Left(const AreaBase& base) {
-  std::vector<AreaSpec> left;
+std::vector<TestArea> Left(const AreaBase& base) {
+  std::vector<TestArea> left;
   for (const auto& area : base.Areas()) {
-    AreaSpec spec{area->Name, {}, area->Virtual};
-    for (const auto& entry : area->Entries.All()) spec.Files.push_back(entry->FileName);
-    left.push_back(spec);
+    TestArea test_area{area->Name, {}, area->Virtual};
+    for (const auto& entry : area->Entries.All()) test_area.Files.push_back(entry->FileName);
+    left.push_back(test_area);
   }
   return left;
 }
 
-void ExpectLeft(const AreaBase& base, const std::vector<AreaSpec>& expected) {
-  const std::vector<AreaSpec> left = Left(base);
+void ExpectLeft(const AreaBase& base, const std::vector<TestArea>& expected) {
+  const std::vector<TestArea> left = Left(base);
   ASSERT_EQ(left.size(), expected.size());
   for (std::size_t i = 0; i < left.size(); ++i) {
     EXPECT_EQ(left[i].Name, expected[i].Name);
@@ -73,9 +73,9 @@ class FilterAnnouncedTest : public ::testing::Test {
  protected:
   void SetUp() override { testing_support::OpenBuiltCatalogue(); }
 
-  // One GEN run's filtering of a fresh base made from `specs`.
-  std::unique_ptr<AreaBase> Run(const std::vector<AreaSpec>& specs, int age = kAge, std::int64_t now = kNow) {
-    auto base = MakeBase(specs);
+  // One GEN run's filtering of a fresh base made from `areas`.
+  std::unique_ptr<AreaBase> Run(const std::vector<TestArea>& areas, int age = kAge, std::int64_t now = kNow) {
+    auto base = MakeBase(areas);
     FilterAnnounced(store_, *base, age, now);
     return base;
   }
@@ -90,7 +90,7 @@ TEST_F(FilterAnnouncedTest, LogsItsStep) {
 }
 
 TEST_F(FilterAnnouncedTest, NewFilesAreRecordedAndAnnouncedOnce) {
-  const std::vector<AreaSpec> base = {{"Soft", {"ARJ.EXE", "PKZIP.EXE"}}, {"Games", {"DOOM.ZIP"}}};
+  const std::vector<TestArea> base = {{"Soft", {"ARJ.EXE", "PKZIP.EXE"}}, {"Games", {"DOOM.ZIP"}}};
   auto first = Run(base);
   ExpectLeft(*first, base);
   EXPECT_EQ(store_.Count(), 3u);
