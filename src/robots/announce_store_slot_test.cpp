@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/area_base.h"
+#include "config/config.h"
 #include "platform/environment.h"
 #include "robots/announce_filter.h"
 #include "robots/announce_store_file.h"
@@ -174,6 +175,28 @@ TEST_F(AnnounceStoreSlotTest, RunThatChangesNothingLeavesTheFileUntouched) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
             (std::vector<std::string>{"  " + Text("Загрузка файла анонсов"_oem),
                                       "  " + Text("Отбрасываем уже анонсированные файлы"_oem)}));
+}
+
+TEST_F(AnnounceStoreSlotTest, FilteringWithoutAStoreLoadsTheProgramsStoreAndUsesTheConfiguredAge) {
+  WriteStoreFile(kOneRecord);  // a record of 2021: purged under any age
+  Config config;
+  config.NewFilesAge = 30;
+  SetCurrentConfig(&config);
+  AreaBase base;
+  auto area = std::make_unique<FileArea>("Soft");
+  auto entry = std::make_unique<FileEntry>();
+  entry->FileName = "NEW.ZIP";
+  entry->Time = NowFileTime();
+  area->Entries.Append(std::move(entry));
+  base.AddArea(std::move(area));
+
+  FilterAnnounced(base);
+  SetCurrentConfig(nullptr);
+
+  ASSERT_NE(CurrentAnnounceStore(), nullptr);
+  ASSERT_EQ(CurrentAnnounceStore()->Count(), 1u);
+  EXPECT_EQ(CurrentAnnounceStore()->All().begin()->Name, "NEW.ZIP");
+  EXPECT_EQ(base.Areas().size(), 1u);
 }
 
 TEST_F(AnnounceStoreSlotTest, ChangedStoreReplacesTheFileAsANewOne) {
