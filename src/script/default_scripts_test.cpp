@@ -1,0 +1,153 @@
+// The default scripts of the program directory, run on a demo area base:
+// each runs without errors and writes exactly the lines of its golden file
+// (testdata/*.golden, CP866). With ARBOLET_UPDATE_GOLDEN set in the
+// environment the test writes the golden files instead of comparing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "config/magic_list.h"
+#include "script/list_generation.h"
+#include "script/script_test_support.h"
+#include "shell/cp866_literal.h"
+
+namespace arbolet {
+namespace {
+
+using testing_support::FileTimeOf;
+using testing_support::ScriptResult;
+
+std::string Oem(std::string_view text) { return std::string(text); }
+
+class DefaultScripts : public testing_support::ScriptTest {
+ protected:
+  DefaultScripts() {
+    config_.UseDLC = true;
+    config_.BestCount = 3;
+  }
+
+  // The areas of a small node, as the all-files list sees them.
+  void MakeDemoBase() {
+    FileArea& tools = AddArea(Oem("Утилиты"_oem), "SOFT");
+    AddComment(tools, {Oem(" ──── Архиваторы ────"_oem)});
+    AddFile(tools, "ARJ.EXE", 245678, {Oem("Архиватор ARJ 2.86"_oem), Oem("Роберт Янг, 1999"_oem)}, 12,
+            FileTimeOf(12, 1, 2003));
+    FileEntry& rar = AddFile(
+        tools, "RAR.EXE", 1234567,
+        {Oem("RAR 3.20 для DOS и Windows: архиватор с восстановлением данных, "
+             "многотомными архивами и шифрованием"_oem)},
+        40, FileTimeOf(1, 2, 2003));
+    rar.Magic = &rar_magic_;
+    AddFile(tools, "PKZIP.EXE", 42166, {Oem("PKZIP 2.04g"_oem)}, 0, 0);
+    AddFile(tools, "InfoZip-Unzip-6.0.tar.gz", 1656545, {Oem("Исходные тексты UnZip 6.0"_oem)}, 0,
+            FileTimeOf(20, 4, 2009));
+    FileEntry& unzip =
+        AddFile(tools, "UNZIP60.ZIP", 180722, {Oem("UnZip 6.0 для Linux"_oem)}, 3, FileTimeOf(3, 2, 2003));
+    unzip.LongName = "unzip-6.0-linux.zip";
+    FileArea& games = AddArea(Oem("Игры"_oem), "GAMES");
+    AddFile(games, "DOOM.ZIP", 2394117, {Oem("Doom, условно-бесплатная версия"_oem)}, 99,
+            FileTimeOf(10, 12, 1993));
+    AddFile(games, "QUAKE.ZIP", 9134508, {Oem("Quake 1.06, демо-версия"_oem), Oem("id Software"_oem)}, 5,
+            FileTimeOf(30, 1, 2003));
+    FileArea& texts = AddArea(Oem("Тексты"_oem), "SOFT");
+    texts.VolumeLabel = "FIDOCD1";
+    AddFile(texts, "FAQ.TXT", 812, {Oem("Часто задаваемые вопросы"_oem)}, 1, FileTimeOf(5, 2, 2003));
+    AddArea(Oem("Пустая"_oem), "");
+  }
+
+  // What is left of it for the new-files list and report: the files not
+  // older than NewFilesAge days, comments and missing files dropped.
+  void MakeNewFilesBase() {
+    FileArea& tools = AddArea(Oem("Утилиты"_oem), "SOFT");
+    FileEntry& rar = AddFile(
+        tools, "RAR.EXE", 1234567,
+        {Oem("RAR 3.20 для DOS и Windows: архиватор с восстановлением данных, "
+             "многотомными архивами и шифрованием"_oem)},
+        40, FileTimeOf(1, 2, 2003));
+    rar.Magic = &rar_magic_;
+    FileEntry& unzip =
+        AddFile(tools, "UNZIP60.ZIP", 180722, {Oem("UnZip 6.0 для Linux"_oem)}, 3, FileTimeOf(3, 2, 2003));
+    unzip.LongName = "unzip-6.0-linux.zip";
+    FileArea& games = AddArea(Oem("Игры"_oem), "GAMES");
+    AddFile(games, "QUAKE.ZIP", 9134508, {Oem("Quake 1.06, демо-версия"_oem), Oem("id Software"_oem)}, 5,
+            FileTimeOf(30, 1, 2003));
+  }
+
+  void ExpectGolden(const std::string& script, const std::string& golden,
+                    const PostRequest* message = nullptr) {
+    const ScriptResult result = RunFile(std::string(ARBOLET_BIN_DIR) + "/" + script, message);
+    EXPECT_TRUE(result.Errors.empty()) << result.Errors.front();
+    EXPECT_EQ(result.Cancels, 0);
+    std::string text;
+    for (const std::string& line : result.Lines) text += line + "\n";
+    const std::string path = std::string(ARBOLET_SOURCE_DIR) + "/src/script/testdata/" + golden;
+    if (std::getenv("ARBOLET_UPDATE_GOLDEN")) {
+      WriteGolden(path, text);
+      return;
+    }
+    EXPECT_EQ(text, ReadGolden(path)) << script;
+  }
+
+  static std::string ReadGolden(const std::string& path);
+  static void WriteGolden(const std::string& path, const std::string& text);
+
+  MagicRecord rar_magic_{"RAR", "/files/util/RAR.EXE", false};
+};
+
+std::string DefaultScripts::ReadGolden(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "<no golden file " + path + ">";
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+void DefaultScripts::WriteGolden(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+TEST_F(DefaultScripts, AllFilesListsEveryAreaWithTheBestFilesLast) {
+  MakeDemoBase();
+  MakeBestArea(base_);
+  ExpectGolden("AllFiles.Scr", "AllFiles.golden");
+}
+
+TEST_F(DefaultScripts, NewFilesListsTheNewFiles) {
+  MakeNewFilesBase();
+  ExpectGolden("NewFiles.Scr", "NewFiles.golden");
+}
+
+TEST_F(DefaultScripts, NewRepAnnouncesTheNewFilesToThePostersAddressee) {
+  MakeNewFilesBase();
+  PostRequest poster;
+  poster.To = "All";
+  poster.Subject = Oem("Новые файлы"_oem);
+  poster.Orig = FtnAddress{2, 5020, 1, 0};
+  ExpectGolden("NewRep.Scr", "NewRep.golden", &poster);
+}
+
+TEST_F(DefaultScripts, FinderGreetsTheRequesterAndListsWhatWasFound) {
+  FileArea& tools = AddArea(Oem("Утилиты"_oem), "SOFT");
+  AddFile(tools, "ARJ.EXE", 245678, {Oem("Архиватор ARJ 2.86"_oem), Oem("Роберт Янг, 1999"_oem)}, 12,
+          FileTimeOf(12, 1, 2003));
+  AddFile(tools, "RAR.EXE", 1234567,
+          {Oem("RAR 3.20 для DOS и Windows: архиватор с восстановлением данных, "
+               "многотомными архивами и шифрованием"_oem)},
+          40, FileTimeOf(1, 2, 2003));
+  PostRequest request;
+  request.To = Oem("Иван Петров"_oem);
+  request.Subject = Oem("*.EXE \"архиватор\""_oem);
+  request.Orig = FtnAddress{2, 5020, 1, 0};
+  ExpectGolden("Finder.Scr", "Finder.golden", &request);
+}
+
+}  // namespace
+}  // namespace arbolet
