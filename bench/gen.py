@@ -228,11 +228,13 @@ def main():
     given = args.build is not None
     if not given:
         args.build = os.path.join(ROOT, "build-bench")
+    args.build = os.path.abspath(args.build)
     build(args.build, given)
     bin_dir = os.path.join(args.build, "bin")
     made_work = args.work is None
     if made_work:
         args.work = tempfile.mkdtemp(prefix="arbolet-bench-gen-")
+    args.work = os.path.abspath(args.work)
     try:
         one = measure("base", args.files, args, bin_dir)
         two = measure("twice", 2 * args.files, args, bin_dir)
