@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 #include "ftn/integer_text.h"
 #include "ftn/message_attributes.h"
 #include "ftn/msgid.h"
@@ -70,7 +70,7 @@ FtnAddress WithoutPoint(FtnAddress address) {
 
 // A line up to CR, zero or the end, with its CR (and, where the container
 // says so, an LF right after it) consumed.
-std::string_view ReadLine(ByteReader& reader, bool skip_line_feed) {
+std::string_view ReadLine(ByteCursor& reader, bool skip_line_feed) {
   const std::string_view line = reader.UntilLineEnd();
   if (!reader.AtEnd() && reader.PeekByte() == '\r') {
     reader.Skip(1);
@@ -210,14 +210,14 @@ void Message::CompleteOrigZone() {
   if (orig_.Zone == 0) orig_.Zone = BaseAddress().Zone;
 }
 
-void Message::ReadAreaLine(ByteReader& reader) {
+void Message::ReadAreaLine(ByteCursor& reader) {
   static constexpr std::string_view kArea = "AREA:";
   if (!reader.StartsWithNoCase(kArea)) return;
   reader.Skip(kArea.size());
   area_ = std::string(ReadLine(reader, true));
 }
 
-void Message::ReadText(ByteReader& reader, LineFeed line_feed, TextEnd end) {
+void Message::ReadText(ByteCursor& reader, LineFeed line_feed, TextEnd end) {
   const bool skip_line_feed = line_feed == LineFeed::kSkippedAfterCr;
   while (true) {
     if (reader.AtEnd()) {

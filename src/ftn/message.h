@@ -27,7 +27,7 @@
 
 namespace arbolet {
 
-class ByteReader;
+class ByteCursor;
 
 class Message {
  public:
@@ -104,9 +104,9 @@ class Message {
   // where allowed, the end of the range; each line goes through ParseKludge
   // and otherwise into the body. Lines end at CR; a longer line than 255
   // bytes keeps its first 255; a last line without CR is kept.
-  void ReadText(ByteReader& reader, LineFeed line_feed, TextEnd end);
+  void ReadText(ByteCursor& reader, LineFeed line_feed, TextEnd end);
   // The first text line when it is "AREA:" and a tag (letter case aside).
-  void ReadAreaLine(ByteReader& reader);
+  void ReadAreaLine(ByteCursor& reader);
   void TakeLine(std::string_view line);
   // The words of a FLAGS kludge: attribute names set their bits, the others
   // become FlagsText.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 #include "ftn/byte_writer.h"
 #include "ftn/packet_format.h"
 #include "platform/clock.h"
@@ -46,6 +46,8 @@ std::uint32_t PacketNumber(std::int64_t seconds, std::uint64_t tick) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds) << 8) |
          static_cast<std::uint32_t>(tick & 0xFFFF);
 }
+
+void ForgetGivenPacketNames() { std::set<std::string>().swap(NamesGiven()); }
 
 std::string PacketFileName(std::uint32_t number) {
   char name[16];
@@ -120,7 +122,7 @@ void Packet::Load(std::string_view file_name) {
 }
 
 void Packet::ReadHeader(std::string_view bytes) {
-  const auto word = [&](std::size_t offset) { return ByteReader::WordAt(bytes, offset); };
+  const auto word = [&](std::size_t offset) { return ByteCursor::WordAt(bytes, offset); };
   // Every field lies within the header, so this one check covers them all.
   word(pf::kPacketHeaderSize - 2);
   orig_ = {word(pf::kPacketOrigZone), word(pf::kPacketOrigNet), word(pf::kPacketOrigNode),
@@ -135,14 +137,14 @@ void Packet::ReadHeader(std::string_view bytes) {
   time.Minute = word(pf::kPacketMinute);
   time.Second = word(pf::kPacketSecond);
   date_ = platform::FromLocalTime(time);
-  password_ = std::string(ByteReader::FieldAt(bytes, pf::kPacketPassword, pf::kPacketPasswordSize));
+  password_ = std::string(ByteCursor::FieldAt(bytes, pf::kPacketPassword, pf::kPacketPasswordSize));
 }
 
 void Packet::Read(std::string_view bytes, const ReadErrorReporter& report) {
   Clear();
   try {
     ReadHeader(bytes);
-    ByteReader reader(bytes, pf::kPacketHeaderSize);
+    ByteCursor reader(bytes, pf::kPacketHeaderSize);
     // A packet cut off right after a message has lost nothing we could know
     // of; the end of the file then ends it as its terminator would.
     while (!reader.AtEnd() && reader.PeekByte() != 0) Add(PacketMessage::Read(reader));

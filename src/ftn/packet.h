@@ -91,4 +91,8 @@ std::uint32_t PacketNumber(std::int64_t seconds, std::uint64_t tick);
 // Eight lower-case hexadecimal digits and ".pkt".
 std::string PacketFileName(std::uint32_t number);
 
+// Forgets the names Create handed out in this run (at shut-down, so that the
+// leak report sees the memory given back).
+void ForgetGivenPacketNames();
+
 }  // namespace arbolet

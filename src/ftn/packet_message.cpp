@@ -1,6 +1,6 @@
 #include "ftn/packet_message.h"
 
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 #include "ftn/byte_writer.h"
 #include "ftn/ftn_date.h"
 #include "ftn/message_attributes.h"
@@ -17,13 +17,13 @@ void AppendString(std::string& out, std::string_view text) {
   out += '\0';
 }
 
-std::string ReadString(ByteReader& reader) {
+std::string ReadString(ByteCursor& reader) {
   return CutText(reader.ZeroTerminated());
 }
 
 }  // namespace
 
-std::unique_ptr<PacketMessage> PacketMessage::Read(ByteReader& reader) {
+std::unique_ptr<PacketMessage> PacketMessage::Read(ByteCursor& reader) {
   auto message = std::make_unique<PacketMessage>();
   reader.Word();  // the type is not examined
   message->orig_.Node = reader.Word();

@@ -9,7 +9,7 @@
 
 namespace arbolet {
 
-class ByteReader;
+class ByteCursor;
 class Packet;
 
 class PacketMessage : public Message {
@@ -22,7 +22,7 @@ class PacketMessage : public Message {
   // Reads one packed message at the reader's cursor and leaves the cursor
   // after its zero byte. Raises Error when the bytes end first, when the
   // date is bad, or for a bad FMPT or TOPT number.
-  static std::unique_ptr<PacketMessage> Read(ByteReader& reader);
+  static std::unique_ptr<PacketMessage> Read(ByteCursor& reader);
 
   // Leaves the owner (which becomes modified) and is destroyed with it;
   // the pointer is invalid afterwards. Without an owner nothing happens.

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 #include "ftn/ftn_test_bytes.h"
 #include "ftn/message_attributes.h"
 #include "platform/clock.h"

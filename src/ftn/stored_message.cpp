@@ -1,6 +1,6 @@
 #include "ftn/stored_message.h"
 
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 #include "ftn/byte_writer.h"
 #include "ftn/ftn_date.h"
 #include "ftn/message_attributes.h"
@@ -43,12 +43,12 @@ std::unique_ptr<StoredMessage> StoredMessage::Load(std::string_view file_name) {
 }
 
 void StoredMessage::Read(std::string_view bytes) {
-  const auto word = [&](std::size_t offset) { return ByteReader::WordAt(bytes, offset); };
+  const auto word = [&](std::size_t offset) { return ByteCursor::WordAt(bytes, offset); };
   const auto field = [&](std::size_t offset, std::size_t width) {
-    return std::string(ByteReader::FieldAt(bytes, offset, width));
+    return std::string(ByteCursor::FieldAt(bytes, offset, width));
   };
   // Every field lies within the header, so this one check covers them all.
-  ByteReader::FieldAt(bytes, 0, pf::kStoredHeaderSize);
+  ByteCursor::FieldAt(bytes, 0, pf::kStoredHeaderSize);
   from_ = field(pf::kStoredFrom, pf::kStoredFromSize);
   to_ = field(pf::kStoredTo, pf::kStoredToSize);
   subject_ = field(pf::kStoredSubject, pf::kStoredSubjectSize);
@@ -62,7 +62,7 @@ void StoredMessage::Read(std::string_view bytes) {
   pid_.clear();
   flags_text_.clear();
   lines_.clear();
-  ByteReader reader(bytes, pf::kStoredHeaderSize);
+  ByteCursor reader(bytes, pf::kStoredHeaderSize);
   ReadText(reader, LineFeed::kStartsNextLine, TextEnd::kZeroByteOrEnd);
   CompleteOrigZone();
   modified_ = false;

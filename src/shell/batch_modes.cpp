@@ -2,6 +2,7 @@
 // with its run function when it lands.
 
 #include "config/config.h"
+#include "filebase/gen_run.h"
 #include "shell/batch_dispatch.h"
 
 namespace arbolet {
@@ -11,7 +12,7 @@ std::span<const BatchMode> ArboletModes() {
       {"AFIX", &Config::DoAfix, {}},
       {"TIC", &Config::DoTic, {}},
       {"FIND", &Config::DoFind, {}},
-      {"GEN", &Config::DoGen, {}},
+      {"GEN", &Config::DoGen, RunGen},
   };
   return kModes;
 }

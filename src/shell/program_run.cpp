@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "ftn/packet.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/environment.h"
@@ -137,6 +138,7 @@ void ReportFatal(const Error& e) {
 // Releases everything the run holds before the leak report counts it.
 void ReleaseProcessState() {
   SetUserInterface(nullptr);
+  ForgetGivenPacketNames();
   platform::ForgetDirectoryCache();
 }
 

@@ -1,49 +1,49 @@
-#include "ftn/byte_reader.h"
+#include "ftn/byte_cursor.h"
 
 #include "shell/case_table.h"
 #include "shell/error.h"
 
 namespace arbolet {
 
-void ByteReader::Missing(std::size_t offset) {
+void ByteCursor::Missing(std::size_t offset) {
   throw Error("unexpected end of data at offset " + std::to_string(offset));
 }
 
-void ByteReader::Require(std::size_t count) const {
+void ByteCursor::Require(std::size_t count) const {
   if (count > Remaining()) Missing(bytes_.size());
 }
 
-std::uint8_t ByteReader::PeekByte() const {
+std::uint8_t ByteCursor::PeekByte() const {
   Require(1);
   return static_cast<std::uint8_t>(bytes_[offset_]);
 }
 
-std::uint8_t ByteReader::Byte() {
+std::uint8_t ByteCursor::Byte() {
   const std::uint8_t value = PeekByte();
   ++offset_;
   return value;
 }
 
-std::uint16_t ByteReader::Word() {
+std::uint16_t ByteCursor::Word() {
   Require(2);
   const std::uint16_t value = WordAt(bytes_, offset_);
   offset_ += 2;
   return value;
 }
 
-std::string_view ByteReader::Bytes(std::size_t count) {
+std::string_view ByteCursor::Bytes(std::size_t count) {
   Require(count);
   const std::string_view part = bytes_.substr(offset_, count);
   offset_ += count;
   return part;
 }
 
-void ByteReader::Skip(std::size_t count) {
+void ByteCursor::Skip(std::size_t count) {
   Require(count);
   offset_ += count;
 }
 
-std::string_view ByteReader::ZeroTerminated() {
+std::string_view ByteCursor::ZeroTerminated() {
   const std::string_view rest = AtEnd() ? std::string_view() : bytes_.substr(offset_);
   const std::size_t zero = rest.find('\0');
   if (zero == std::string_view::npos) Missing(bytes_.size());
@@ -51,25 +51,25 @@ std::string_view ByteReader::ZeroTerminated() {
   return rest.substr(0, zero);
 }
 
-std::string_view ByteReader::UntilLineEnd() {
+std::string_view ByteCursor::UntilLineEnd() {
   if (AtEnd()) return {};
   const std::size_t start = offset_;
   while (offset_ < bytes_.size() && bytes_[offset_] != '\r' && bytes_[offset_] != '\0') ++offset_;
   return bytes_.substr(start, offset_ - start);
 }
 
-bool ByteReader::StartsWithNoCase(std::string_view prefix) const {
+bool ByteCursor::StartsWithNoCase(std::string_view prefix) const {
   if (Remaining() < prefix.size()) return false;
   return SameText(bytes_.substr(offset_, prefix.size()), prefix);
 }
 
-std::uint16_t ByteReader::WordAt(std::string_view bytes, std::size_t offset) {
+std::uint16_t ByteCursor::WordAt(std::string_view bytes, std::size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 2) Missing(bytes.size());
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
                                     static_cast<std::uint8_t>(bytes[offset + 1]) << 8);
 }
 
-std::string_view ByteReader::FieldAt(std::string_view bytes, std::size_t offset, std::size_t width) {
+std::string_view ByteCursor::FieldAt(std::string_view bytes, std::size_t offset, std::size_t width) {
   if (offset > bytes.size() || bytes.size() - offset < width) Missing(bytes.size());
   const std::string_view field = bytes.substr(offset, width);
   return field.substr(0, field.find('\0'));

@@ -13,9 +13,9 @@
 
 namespace arbolet {
 
-class ByteReader {
+class ByteCursor {
  public:
-  explicit ByteReader(std::string_view bytes, std::size_t offset = 0) : bytes_(bytes), offset_(offset) {}
+  explicit ByteCursor(std::string_view bytes, std::size_t offset = 0) : bytes_(bytes), offset_(offset) {}
 
   std::size_t Offset() const { return offset_; }
   bool AtEnd() const { return offset_ >= bytes_.size(); }

@@ -1,0 +1,127 @@
+#include "filebase/gen_run.h"
+
+#include "config/area_base.h"
+#include "config/config.h"
+#include "filebase/area_base_lists.h"
+#include "filebase/area_scanner.h"
+#include "filebase/area_statistics.h"
+#include "robots/announce_filter.h"
+#include "robots/announce_store_slot.h"
+#include "robots/new_file_reports.h"
+#include "script/list_generation.h"
+#include "script/run_script.h"
+#include "script/script.h"
+#include "shell/catalogue.h"
+#include "shell/log.h"
+#include "shell/user_interface.h"
+
+namespace arbolet {
+
+namespace {
+
+// Closes the status box however the scan loop ends.
+class StatusBox {
+ public:
+  StatusBox(std::string_view text, std::int64_t total) {
+    ShowStatus(text);
+    StartProgress(total);
+  }
+  ~StatusBox() { CloseStatus(); }
+  StatusBox(const StatusBox&) = delete;
+  StatusBox& operator=(const StatusBox&) = delete;
+};
+
+void LogStep(int number) { LogLine(GetText(number), 3); }
+
+void ScanAllAreas(AreaBase& base) {
+  const std::string text = GetText(375);
+  LogLine(text, 3);
+  StatusBox status(text, static_cast<std::int64_t>(base.Areas().size()));
+  std::int64_t position = 0;
+  for (const auto& area : base.Areas()) {
+    ScanArea(base, *area);
+    Progress(++position);
+  }
+}
+
+// Steps 1 to 8: the scan, and every write of the file base. Nothing after
+// them writes the model back, because the list steps cut it down.
+bool ScanAndWriteBack(Config& config, AreaBase& base) {
+  if (CurrentLog() && CurrentLog()->HasErrors()) return false;
+  ScanAllAreas(base);
+  if (config.DropMissing) DropMissingAll(base);
+  if (base.Modified) base.Save(config);
+  if (!config.ReadOnly) WriteAllLists(base);
+  return true;
+}
+
+// Steps 9 to 14. Returns true when reports were posted.
+bool MakeListsAndReports(Config& config, AreaBase& base) {
+  BaseStatistics statistics = ComputeStatistics(base);
+  const ScriptModel model{base, statistics};
+  const ListScriptRunner run = [&model](std::string_view script, ScriptOutput& output) {
+    RunScript(script, output, nullptr, model);
+  };
+  if (!config.FreqDirList.empty()) {
+    LogStep(377);
+    BuildDirectoryList(base, config.FreqDirList);
+  }
+  if (config.BuildAllList) {
+    if (config.BuildBestArea) {
+      LogStep(378);
+      statistics = MakeBestArea(base);
+    }
+    LogStep(379);
+    BuildList(config.AllFilesList, config.AllFilesScript, run);
+  }
+  if (!config.BuildNewList && !config.BuildNewRep) return false;
+  LogStep(380);
+  statistics = SelectNewFiles(base);
+  if (base.Areas().empty()) {
+    LogLine(GetText(384), 1);
+    return false;
+  }
+  if (config.BuildNewList) {
+    LogStep(381);
+    BuildList(config.NewFilesList, config.NewFilesScript, run);
+  }
+  if (!config.BuildNewRep) return false;
+  LogStep(382);
+  statistics = FilterAnnounced(base);
+  if (base.Areas().empty()) {
+    LogLine(GetText(383), 1);
+    return false;
+  }
+  PostReports(config, model);
+  return true;
+}
+
+// From the list steps on, the model is no picture of the file base any more
+// (a best-files area, areas cut down to their new files): it must never be
+// written back, whether the run ends normally or by an error.
+void DiscardModel(AreaBase& base) {
+  base.Modified = false;
+  CloseAreaBase();
+}
+
+}  // namespace
+
+bool RunGen(Config& config) {
+  AreaBase& base = LoadAreaBaseWithLists();
+  if (!ScanAndWriteBack(config, base)) {
+    DiscardModel(base);
+    return false;
+  }
+  bool posted = false;
+  try {
+    posted = MakeListsAndReports(config, base);
+  } catch (...) {
+    DiscardModel(base);
+    throw;
+  }
+  SaveAnnounceStore();
+  DiscardModel(base);
+  return posted;
+}
+
+}  // namespace arbolet
