@@ -24,6 +24,8 @@ Script::Script(std::vector<std::string> lines, ScriptOutput& output, const Scrip
       progress_(progress),
       trace_((config.DebugFlags & kDebugScript) != 0),
       variables_(Symbols(), trace_) {
+  statements_.reserve(lines_.size());
+  for (const std::string& line : lines_) statements_.push_back(ClassifyLine(line));
   RegisterBuiltinFunctions(*this, [this] { return NextComment(); });
   variables_.CreateProgramVariables(config, statistics_, model.Today != 0 ? model.Today : NowFileTime());
   if (trace_) LogLine(GetText(1000), 0);
@@ -43,7 +45,7 @@ void Script::Run() {
 
 // Skipped lines count too, so a long skip still lets the sysop stop it.
 Statement Script::Classify(std::size_t index) {
-  const Statement statement = ClassifyLine(lines_[index]);
+  const Statement statement = statements_[index];
   if (++classified_since_poll_ == kPollInterval) {
     classified_since_poll_ = 0;
     if (progress_.Poll(Position())) Cancel();

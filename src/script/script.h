@@ -94,6 +94,9 @@ class Script : public Translator {
   std::string_view NextComment();
 
   std::vector<std::string> lines_;
+  // What each line is; lines never change but by Include, which classifies
+  // the lines it brings in.
+  std::vector<Statement> statements_;
   std::size_t next_ = 0;
   ScriptOutput& output_;
   AreaBase& base_;

@@ -97,15 +97,20 @@ void Script::Include(std::size_t index, std::string_view argument) {
   LogLine(FormatText(1029, {name}), 1);
   if (++includes_ > kMaxIncludes) throw Error(GetText(1037));
   std::vector<std::string> included = IncludedLines(platform::ReadWholeFile(path));
-  const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(index);
-  lines_.insert(lines_.erase(at), std::make_move_iterator(included.begin()),
+  std::vector<Statement> statements;
+  statements.reserve(included.size());
+  for (const std::string& line : included) statements.push_back(ClassifyLine(line));
+  const auto offset = static_cast<std::ptrdiff_t>(index);
+  lines_.insert(lines_.erase(lines_.begin() + offset), std::make_move_iterator(included.begin()),
                 std::make_move_iterator(included.end()));
+  statements_.insert(statements_.erase(statements_.begin() + offset), statements.begin(),
+                     statements.end());
   next_ = index;
 }
 
 void Script::NewArea(std::size_t index) {
   const std::string_view line = lines_[index];
-  std::size_t at = ClassifyLine(line).ArgumentAt;
+  std::size_t at = statements_[index].ArgumentAt;
   const std::string name = ReadQuoted(line, at);
   if (name.empty()) throw Error(GetText(1028));
   if (base_.FindArea(name)) throw Error(FormatText(1027, {name}));
