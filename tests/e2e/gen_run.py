@@ -238,7 +238,8 @@ class Scenario:
               "the area control file keeps the areas: %s" % [a.get("Name") for a in areas])
         for a in areas:
             stamp = time.mktime(time.strptime(a["LastScan"][0].strip("'"), "%d %b %y  %H:%M:%S"))
-            check(self.started - 1 <= stamp <= self.ended + 1, "LastScan of %s is the scan's time" % a["Name"])
+            check(dos_rounded(self.started) <= stamp <= self.ended + 1, "LastScan of %s is the scan's time: %s, not %s to %s"
+                  % (a["Name"], a["LastScan"], time.ctime(self.started), time.ctime(self.ended)))
         check(areas[1].get("Scan") == ["Yes"] and areas[2].get("Sorted") == ["No"], "area settings kept")
 
         store = parse_store(h.read_bytes("arbolet.Ann"))
@@ -420,12 +421,12 @@ EXPORT 2:5020/1.5
         make_file(self.soft + "/ro.txt", "read only\n", self.old)
         lists = {p: open(p, "rb").read() for p in (self.soft + "/files.bbs", self.music + "/Files.Bbs",
                                                     self.docs + "/files.bbs")}
-        control = h.read_bytes("FileArea.Ctl")
+        control = os.stat(h.file("FileArea.Ctl")).st_ino
         code = self.gen("-READONLY")
         check(code == 1, "-READONLY still announces the new files, got %d" % code)
         for path, data in lists.items():
             check(open(path, "rb").read() == data, "-READONLY leaves %s byte for byte" % path)
-        check(h.read_bytes("FileArea.Ctl") != control, "-READONLY still writes the area control file")
+        check(os.stat(h.file("FileArea.Ctl")).st_ino != control, "-READONLY still writes the area control file")
         all_files = h.read("AllFiles.Txt").upper()
         check("RO.TXT" in all_files and "LATE2.TXT" in all_files, "the lists come from the scanned model")
         messages = take_packets(h)

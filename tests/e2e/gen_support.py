@@ -218,9 +218,13 @@ class GenHome(ArboletHome):
         self.write("FileArea.Ctl", "\r\n".join(out) + "\r\n")
 
     def gen(self, *options, write=True, timeout=300):
+        """GEN with the configuration as it stands in `keys` and `lists`. The
+        area control file is written from `areas` before the first run only;
+        after that it is the program's."""
         if write:
             self.write_config()
-            self.write_area_control_file()
+            if not self.exists("FileArea.Ctl"):
+                self.write_area_control_file()
         return self.run("GEN", *options, timeout=timeout)
 
     def gen_command(self, *options):
