@@ -77,6 +77,8 @@ class Base:
             self.expected.append(expected)
             self.listed.append(listed)
         self.arrivals = 0
+        h.write_config()
+        h.write_area_control_file()
 
     def new_file(self, directory, stem):
         """A new file, a zip every other time; returns its expected entry."""
@@ -144,6 +146,8 @@ class Base:
                 check(False, "%s: the announcement store is torn: %s" % (when, e))
         for name in os.listdir(h.file("inbound")):
             path = h.file("inbound", name)
+            if name.startswith("."):
+                continue  # a killed run's unfinished packet, which no tosser takes
             check(name.endswith(".pkt"), "%s: only packets in the inbound: %s" % (when, name))
             with open(path, "rb") as f:
                 check(packet_is_whole(f.read()), "%s: packet %s is whole" % (when, name))
@@ -195,7 +199,8 @@ def main():
         probe.wait()
         estimate = time.time() - t0
         print("a whole GEN takes %.2f s" % estimate)
-        check(probe.returncode in (0, 1), "the probe run ends normally: %d" % probe.returncode)
+        if not check(probe.returncode in (0, 1), "the probe run ends normally: %d" % probe.returncode):
+            return 1
         # The probe changed the base; start again from the state it left,
         # which is as good a start as any, and keep its descriptions as the
         # ones that must survive.
@@ -211,12 +216,13 @@ def main():
             while time.time() - t0 < delay and process.poll() is None:
                 time.sleep(0.002)
             runs += 1
-            killed = process.poll() is None
-            if killed:
+            if process.poll() is None:
                 process.send_signal(signal.SIGKILL)
-                process.wait()
+            process.wait()
+            # A run may end on its own between the poll and the signal.
+            killed = process.returncode == -signal.SIGKILL
+            if killed:
                 kills += 1
-                check(process.returncode == -signal.SIGKILL, "the run was killed")
             else:
                 estimate = max(0.05, time.time() - t0)
                 check(process.returncode in (0, 1), "a run that ends by itself ends normally")
@@ -233,7 +239,7 @@ def main():
         check(errors == [], "the last GEN logs no error: %s" % errors)
         base.check_whole("after the last GEN")
         base.check_final()
-        leftovers = [n for d in base.dirs + [base.home.path] for n in os.listdir(d)
+        leftovers = [n for d in base.dirs + [base.home.path, base.home.file("inbound")] for n in os.listdir(d)
                      if n.startswith(".") and os.path.isfile(os.path.join(d, n))]
         print("%d hidden temporary files left by killed runs" % len(leftovers))
     finally:
