@@ -17,15 +17,6 @@ namespace arbolet {
 
 namespace {
 
-// Closes the status box however the step ends.
-class StatusBox {
- public:
-  explicit StatusBox(std::string_view text) { ShowStatus(text); }
-  ~StatusBox() { CloseStatus(); }
-  StatusBox(const StatusBox&) = delete;
-  StatusBox& operator=(const StatusBox&) = delete;
-};
-
 std::string ReadIfPossible(std::string_view path) {
   try {
     return platform::ReadWholeFile(path);
@@ -46,7 +37,7 @@ void AreaBase::Load(const Config& config) {
   if (path.empty()) throw Error(GetText(811));
   const std::string loading = FormatText(812, {path});
   {
-    StatusBox status(loading);
+    ScopedStatus status(loading);
     LogLine(loading, 3);
     const std::string contents = ReadIfPossible(path);
     StartProgress(static_cast<std::int64_t>(contents.size()));
@@ -61,7 +52,7 @@ void AreaBase::Save(const Config& config) {
   const std::string& text = GetText(815);
   LogLine(text, 3);
   platform::ReplacementFile file(config.FileAreaCtl);
-  StatusBox status(text);
+  ScopedStatus status(text);
   file.Write(AreaControlFileText(*this));
   file.Commit();
   Modified = false;
@@ -133,7 +124,7 @@ void AreaBase::LoadMagicList(const Config& config) {
   const std::string loading = FormatText(820, {path});
   LogLine(loading, 3);
   if (platform::FileExists(path)) {
-    StatusBox status(loading);
+    ScopedStatus status(loading);
     try {
       magic_ = std::make_unique<MagicList>(MagicList::Parse(platform::ReadWholeFile(path)));
       return;

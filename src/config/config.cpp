@@ -136,9 +136,14 @@ void Config::SetDefaults() {
   Robots = ListOf(d::kRobots);
 }
 
+// The first link whose address is not below `address`.
+std::vector<Link>::iterator Config::LinkPosition(const FtnAddress& address) {
+  return std::lower_bound(Links.begin(), Links.end(), address,
+                          [](const Link& l, const FtnAddress& a) { return Compare(l.Address, a) < 0; });
+}
+
 Link* Config::FindLink(const FtnAddress& address) {
-  auto it = std::lower_bound(Links.begin(), Links.end(), address,
-                             [](const Link& l, const FtnAddress& a) { return Compare(l.Address, a) < 0; });
+  const auto it = LinkPosition(address);
   return it != Links.end() && it->Address == address ? &*it : nullptr;
 }
 
@@ -147,8 +152,7 @@ const Link* Config::FindLink(const FtnAddress& address) const {
 }
 
 bool Config::AddLink(const Link& link) {
-  auto it = std::lower_bound(Links.begin(), Links.end(), link.Address,
-                             [](const Link& l, const FtnAddress& a) { return Compare(l.Address, a) < 0; });
+  const auto it = LinkPosition(link.Address);
   if (it != Links.end() && it->Address == link.Address) return false;
   Links.insert(it, link);
   return true;

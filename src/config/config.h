@@ -161,6 +161,9 @@ class Config {
   bool Force = false;
   std::uint8_t DebugFlags = 0;
   bool Modified = false;
+
+ private:
+  std::vector<Link>::iterator LinkPosition(const FtnAddress& address);
 };
 
 // True when the name matches at least one pattern of the list.

@@ -12,19 +12,10 @@ namespace arbolet {
 
 namespace {
 
-// Closes the status box however the step ends.
-class StatusBox {
- public:
-  explicit StatusBox(std::string_view text) { ShowStatus(text); }
-  ~StatusBox() { CloseStatus(); }
-  StatusBox(const StatusBox&) = delete;
-  StatusBox& operator=(const StatusBox&) = delete;
-};
-
 void ForEveryArea(AreaBase& base, int text, const std::function<void(FileArea&)>& step) {
   const std::string& title = GetText(text);
   LogLine(title, 3);
-  StatusBox status(title);
+  ScopedStatus status(title);
   StartProgress(static_cast<std::int64_t>(base.Areas().size()));
   std::int64_t done = 0;
   for (const auto& area : base.Areas()) {

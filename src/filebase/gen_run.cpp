@@ -19,24 +19,12 @@ namespace arbolet {
 
 namespace {
 
-// Closes the status box however the scan loop ends.
-class StatusBox {
- public:
-  StatusBox(std::string_view text, std::int64_t total) {
-    ShowStatus(text);
-    StartProgress(total);
-  }
-  ~StatusBox() { CloseStatus(); }
-  StatusBox(const StatusBox&) = delete;
-  StatusBox& operator=(const StatusBox&) = delete;
-};
-
 void LogStep(int number) { LogLine(GetText(number), 3); }
 
 void ScanAllAreas(AreaBase& base) {
   const std::string text = GetText(375);
   LogLine(text, 3);
-  StatusBox status(text, static_cast<std::int64_t>(base.Areas().size()));
+  ScopedStatus status(text, static_cast<std::int64_t>(base.Areas().size()));
   std::int64_t position = 0;
   for (const auto& area : base.Areas()) {
     ScanArea(base, *area);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ftn/byte_cursor.h"
+#include "ftn/message_file.h"
 #include "ftn/byte_writer.h"
 #include "ftn/packet_format.h"
 #include "platform/clock.h"
@@ -22,10 +23,6 @@ namespace {
 
 // Output reaches the file in pieces of about this size.
 constexpr std::size_t kWriteBuffer = 2048;
-
-std::string Quoted(std::string_view name) {
-  return "\"" + std::string(name) + "\"";
-}
 
 std::string WithSeparator(std::string_view directory) {
   std::string path(directory);
@@ -104,15 +101,7 @@ std::unique_ptr<PacketMessage> Packet::Remove(PacketMessage* message) {
 }
 
 void Packet::Load(std::string_view file_name, const ReadErrorReporter& report) {
-  platform::MappedFile file;
-  switch (file.Open(file_name)) {
-    case platform::MappedFile::Failure::kOpen:
-      throw IoError("MsgAPI: error opening file " + Quoted(file_name));
-    case platform::MappedFile::Failure::kMap:
-      throw IoError("MsgAPI: CreateFileMapping error, file " + Quoted(file_name));
-    case platform::MappedFile::Failure::kNone:
-      break;
-  }
+  const platform::MappedFile file = MapMessageFile(file_name);
   Read(file.View(), report);
   file_name_ = file_name;
 }
@@ -202,7 +191,7 @@ void Packet::Save() {
     file.Write(buffer);
     file.Commit();
   } catch (const IoError&) {
-    throw IoError("MsgAPI: could not create " + Quoted(file_name_));
+    throw CannotCreateMessageFile(file_name_);
   }
   modified_ = false;
 }

@@ -1,6 +1,7 @@
 #include "ftn/stored_message.h"
 
 #include "ftn/byte_cursor.h"
+#include "ftn/message_file.h"
 #include "ftn/byte_writer.h"
 #include "ftn/ftn_date.h"
 #include "ftn/message_attributes.h"
@@ -17,10 +18,6 @@ namespace pf = packet_format;
 
 namespace {
 
-std::string Quoted(std::string_view name) {
-  return "\"" + std::string(name) + "\"";
-}
-
 }  // namespace
 
 std::unique_ptr<StoredMessage> StoredMessage::New(std::string_view file_name) {
@@ -28,15 +25,7 @@ std::unique_ptr<StoredMessage> StoredMessage::New(std::string_view file_name) {
 }
 
 std::unique_ptr<StoredMessage> StoredMessage::Load(std::string_view file_name) {
-  platform::MappedFile file;
-  switch (file.Open(file_name)) {
-    case platform::MappedFile::Failure::kOpen:
-      throw IoError("MsgAPI: error opening file " + Quoted(file_name));
-    case platform::MappedFile::Failure::kMap:
-      throw IoError("MsgAPI: CreateFileMapping error, file " + Quoted(file_name));
-    case platform::MappedFile::Failure::kNone:
-      break;
-  }
+  const platform::MappedFile file = MapMessageFile(file_name);
   std::unique_ptr<StoredMessage> message(new StoredMessage(file_name));
   message->Read(file.View());
   return message;
@@ -92,7 +81,7 @@ void StoredMessage::Save() {
   try {
     platform::ReplaceFileContents(file_name_, bytes);
   } catch (const IoError&) {
-    throw IoError("MsgAPI: could not create " + Quoted(file_name_));
+    throw CannotCreateMessageFile(file_name_);
   }
   modified_ = false;
 }

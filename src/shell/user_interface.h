@@ -83,4 +83,14 @@ inline MessageResult MessageBox(std::string_view text, MessageKind kind, unsigne
   return UI().MessageBox(text, kind, buttons);
 }
 
+// Shows the status box for one step and closes it however the step ends.
+class ScopedStatus {
+ public:
+  explicit ScopedStatus(std::string_view text) { ShowStatus(text); }
+  ScopedStatus(std::string_view text, std::int64_t total) : ScopedStatus(text) { StartProgress(total); }
+  ~ScopedStatus() { CloseStatus(); }
+  ScopedStatus(const ScopedStatus&) = delete;
+  ScopedStatus& operator=(const ScopedStatus&) = delete;
+};
+
 }  // namespace arbolet
