@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""A replaced file whose GEN run ends early is still announced again.
+
+GEN tells a replaced file by its date: later than the area's last scan.
+The run writes the area control file, with the new last-scan time, before
+the description lists, and saves the announcement store (from which the
+scan forgot the file's old record) only at its very end. A run that ends
+between the two, by an error or a crash, has already moved the last scan
+past the file's date, but its store, with the file's record still in it,
+is never saved: the next run neither sees the file as replaced nor
+announces it again.
+
+Here the run ends with the error of an all-files list that cannot be
+created. This test states what a sysop needs (the replaced file announced
+again by the next run) and fails while the write order above stands, which
+is why it is not registered with CTest.
+"""
+
+import os
+import struct
+import sys
+import time
+
+from gen_support import DAY, GenHome, diz, make_zip, set_mtime
+
+
+def reported(home):
+    """The report lines of every packet in the inbound; the packets go."""
+    lines = []
+    inbound = home.file("inbound")
+    for name in os.listdir(inbound):
+        with open(os.path.join(inbound, name), "rb") as f:
+            data = f.read()
+        lines += data.decode("cp866", "replace").split("\r")
+        os.remove(os.path.join(inbound, name))
+    return "\n".join(lines)
+
+
+def main():
+    home = GenHome()
+    failures = []
+    try:
+        soft = home.file("areas", "soft")
+        now = int(time.time())
+        home.add_area("Soft", [soft], soft + "/files.bbs", LastScan=now - DAY)
+        home.lists["Poster"] = ["Netmail, Arbolet, 2:5020/1.5, Sysop, 2:5020/1, New files, 'NewRep.Scr'"]
+        make_zip(soft + "/tool.zip", [("FILE_ID.DIZ", diz("Tool 1.0"))], now - 3 * DAY)
+        first = home.gen()
+        if first.returncode != 1 or "TOOL.ZIP" not in reported(home):
+            print("FAIL: the first GEN announces TOOL.ZIP (exit %d)" % first.returncode)
+            return 1
+
+        stamp = int(time.time()) + 2
+        make_zip(soft + "/tool.zip", [("FILE_ID.DIZ", diz("Tool 2.0"))])
+        set_mtime(soft + "/tool.zip", stamp)
+        while time.time() < stamp + 2.5:
+            time.sleep(0.2)
+        home.keys["FileList"]["AllFilesList"] = home.file("no such directory", "AllFiles.Txt")
+        broken = home.gen()
+        print("the run that ends early exits with %d" % broken.returncode)
+        with open(soft + "/files.bbs", "rb") as f:
+            print("its list:", f.read().decode("cp866").strip())
+
+        home.keys["FileList"]["AllFilesList"] = home.file("AllFiles.Txt")
+        last = home.gen()
+        text = reported(home)
+        if "TOOL.ZIP" not in text:
+            failures.append("the replaced TOOL.ZIP is not announced again by the next GEN (exit %d)"
+                            % last.returncode)
+    finally:
+        if failures:
+            print("program directory kept in", home.path)
+        else:
+            home.close()
+    for f in failures:
+        print("FAIL:", f)
+    print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
