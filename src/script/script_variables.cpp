@@ -20,7 +20,7 @@ namespace arbolet {
 
 namespace {
 
-struct VariableSpec {
+struct VariableDefinition {
   std::string_view Name;
   ValueType Type;
 };
@@ -39,7 +39,7 @@ enum AreaVariable : std::size_t {
   kHomeDir,
 };
 
-constexpr VariableSpec kAreaVariables[ScriptVariables::kAreaVariableCount] = {
+constexpr VariableDefinition kAreaVariables[ScriptVariables::kAreaVariableCount] = {
     {"AreaNo", ValueType::Integer},    {"AreaName", ValueType::String},
     {"Removable", ValueType::Bool},    {"AreaFiles", ValueType::Integer},
     {"AreaBytes", ValueType::Float},   {"AreaCount", ValueType::Integer},
@@ -63,7 +63,7 @@ enum FileVariable : std::size_t {
   kTextWidth,
 };
 
-constexpr VariableSpec kFileVariables[ScriptVariables::kFileVariableCount] = {
+constexpr VariableDefinition kFileVariables[ScriptVariables::kFileVariableCount] = {
     {"FileName", ValueType::String}, {"LongName", ValueType::String},
     {"HasLongName", ValueType::Bool}, {"FileSize", ValueType::Integer},
     {"FileDLC", ValueType::Integer}, {"FileDate", ValueType::String},
@@ -75,17 +75,17 @@ constexpr VariableSpec kFileVariables[ScriptVariables::kFileVariableCount] = {
 constexpr std::string_view kVirtualHome = "<virtual>";
 
 template <std::size_t N>
-void Create(SymbolTable& symbols, const VariableSpec (&specs)[N], Symbol* (&symbols_out)[N]) {
+void Create(SymbolTable& symbols, const VariableDefinition (&definitions)[N], Symbol* (&symbols_out)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
-    symbols.CreateVar(specs[i].Type, specs[i].Name);
-    symbols_out[i] = symbols.Find(specs[i].Name);
+    symbols.CreateVar(definitions[i].Type, definitions[i].Name);
+    symbols_out[i] = symbols.Find(definitions[i].Name);
   }
 }
 
 template <std::size_t N>
-void Remove(SymbolTable& symbols, const VariableSpec (&specs)[N], Symbol* (&symbols_out)[N]) {
+void Remove(SymbolTable& symbols, const VariableDefinition (&definitions)[N], Symbol* (&symbols_out)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
-    if (symbols_out[i]) symbols.DropVar(specs[i].Name);
+    if (symbols_out[i]) symbols.DropVar(definitions[i].Name);
     symbols_out[i] = nullptr;
   }
 }
