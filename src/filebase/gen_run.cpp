@@ -37,6 +37,11 @@ void ScanAllAreas(AreaBase& base) {
 bool ScanAndWriteBack(Config& config, AreaBase& base) {
   if (CurrentLog() && CurrentLog()->HasErrors()) return false;
   ScanAllAreas(base);
+  // Files replaced since the last scan were forgotten by the store; that must
+  // reach the disk before the new last-scan times do, or a run that ends
+  // early would keep the times and lose the forgetting, and the replaced
+  // files would never be announced again.
+  SaveAnnounceStore();
   if (config.DropMissing) DropMissingAll(base);
   if (base.Modified) base.Save(config);
   if (!config.ReadOnly) WriteAllLists(base);

@@ -2,3 +2,4 @@
 # killed with SIGKILL at random moments.
 arbolet_e2e(gen_run gen_run.py)
 arbolet_e2e(gen_crash gen_crash.py)
+arbolet_e2e(gen_interrupted_replacement gen_interrupted_replacement.py)

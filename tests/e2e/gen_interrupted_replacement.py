@@ -2,18 +2,15 @@
 """A replaced file whose GEN run ends early is still announced again.
 
 GEN tells a replaced file by its date: later than the area's last scan.
-The run writes the area control file, with the new last-scan time, before
-the description lists, and saves the announcement store (from which the
-scan forgot the file's old record) only at its very end. A run that ends
-between the two, by an error or a crash, has already moved the last scan
-past the file's date, but its store, with the file's record still in it,
-is never saved: the next run neither sees the file as replaced nor
-announces it again.
+The run writes the area control file, with the new last-scan time, long
+before its end. Had the announcement store (from which the scan forgot the
+file's old record) been saved only at the very end, a run that ends between
+the two, by an error or a crash, would keep the new last-scan time and lose
+the forgetting: the next run would neither see the file as replaced nor
+announce it again. So the store is saved right after the scan.
 
 Here the run ends with the error of an all-files list that cannot be
-created. This test states what a sysop needs (the replaced file announced
-again by the next run) and fails while the write order above stands, which
-is why it is not registered with CTest.
+created; the next run must announce the replaced file again.
 """
 
 import os
