@@ -56,6 +56,7 @@ TEST_F(ScriptRuntime, OutputLinesWriteTheirValues) {
       {"TRUE", {"True"}, ""},
       {"1 > 2", {"False"}, ""},
       {"  'trimmed'  \r\n\n\n'two'", {"trimmed", "two"}, ""},
+      {"\t 'tabs and controls' \x01\x1f\n\x7f", {"tabs and controls"}, std::string(kUnknownOperator)},
       {"SoftName + ' ' + SoftVer", {"Arbolet 2.20"}, ""},
       {"PrimaryAddr", {"2:5020/1"}, ""},
       {"Today", {"05-Feb-03"}, ""},
