@@ -43,8 +43,11 @@ bool ScanAndWriteBack(Config& config, AreaBase& base) {
   // files would never be announced again.
   SaveAnnounceStore();
   if (config.DropMissing) DropMissingAll(base);
-  if (base.Modified) base.Save(config);
+  // The lists go first: should the run end between the two writes, the old
+  // last-scan times make the next run describe the replaced files again,
+  // instead of new times hiding descriptions that never reached a list.
   if (!config.ReadOnly) WriteAllLists(base);
+  if (base.Modified) base.Save(config);
   return true;
 }
 
