@@ -40,6 +40,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPTS = ("AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr")
+# No Archive or Fetch line and no archive-library format matches these, so a
+# new file gets the default description: the figures are those of the scan,
+# the lists and the reports, not of unpacking archives.
+EXTENSIONS = (".txt", ".exe", ".doc", ".pdf", ".gif", ".nfo")
 WORDS = ("утилита архиватор для DOS и Windows версия обновление патч драйвер игра музыка текст "
          "документация программа сборник коллекция исходники freeware shareware demo full").split()
 
@@ -63,7 +67,7 @@ def write(path, text):
         f.write(text.replace("\n", "\r\n").encode("cp866"))
 
 
-def generate(home, bin_dir, areas, files, seed, config_overrides=None):
+def generate(home, bin_dir, areas, files, seed, config_overrides=None, new_every=3):
     """A program directory with a configuration, an area control file, the
     scripts and `areas` area directories holding `files` files in all."""
     rng = random.Random(seed)
@@ -122,7 +126,7 @@ def generate(home, bin_dir, areas, files, seed, config_overrides=None):
         for i in range(count):
             while True:
                 name = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789") for _ in range(8))
-                name += rng.choice((".zip", ".rar", ".arj", ".txt", ".exe", ".mp3"))
+                name += rng.choice(EXTENSIONS)
                 if name not in names:
                     break
             names.add(name)
@@ -130,7 +134,7 @@ def generate(home, bin_dir, areas, files, seed, config_overrides=None):
             with open(path, "wb") as f:
                 f.write(b"x" * rng.randrange(1, 200))
             os.utime(path, (old, old))
-            if i % 3 != 2:
+            if not new_every or i % new_every != new_every - 1:
                 lines = [" ".join(rng.choice(WORDS) for _ in range(rng.randrange(3, 9)))
                          for _ in range(rng.randrange(1, 4))]
                 listed.append("%-12s %s\n" % (name.upper(), lines[0]) + "".join(" " * 13 + l + "\n" for l in lines[1:]))
