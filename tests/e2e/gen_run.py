@@ -435,6 +435,21 @@ EXPORT 2:5020/1.5
         leftovers = [n for n in os.listdir(self.soft) if n.startswith(".") and n != ".hidden"]
         check(leftovers == [], "no temporary files left beside the lists: %s" % leftovers)
 
+    def touch_new_off(self):
+        h = self.home
+        h.keys["Files.Bbs"]["TouchNew"] = "No"
+        path = self.docs + "/ancient.txt"
+        make_file(path, "ancient\n", self.old)
+        code = self.gen()
+        h.keys["Files.Bbs"]["TouchNew"] = "Yes"
+        check(code == 0, "an old new file is not announced, got %d" % code)
+        check(os.path.getmtime(path) == self.old, "without TouchNew the file keeps its date")
+        check("ANCIENT.TXT" in read_files_bbs(self.docs + "/files.bbs"), "the file has its entry")
+        check("ANCIENT.TXT" in h.read("AllFiles.Txt").upper(), "and is in the all-files list")
+        check("ANCIENT.TXT" not in h.read("NewFiles.Txt").upper(), "but not in the new-files list")
+        check(read_lines(self.docs + "/files.bbs")[-2].startswith("ANCIENT.TXT"),
+              "an unsorted area takes the new entry at its end")
+
     def drop_missing(self):
         h = self.home
         os.remove(self.soft + "/hand.bin")
@@ -459,7 +474,7 @@ def main():
     try:
         for step in (scenario.first_run, scenario.run_without_news, scenario.no_reports,
                      scenario.replaced_files, scenario.update_and_force, scenario.no_scan,
-                     scenario.read_only, scenario.drop_missing):
+                     scenario.read_only, scenario.touch_new_off, scenario.drop_missing):
             print("--", step.__name__)
             before = len(failures)
             step()
