@@ -14,7 +14,8 @@ created; the next run must announce the replaced file again.
 """
 
 import os
-import struct
+import shutil
+import subprocess
 import sys
 import time
 
@@ -33,7 +34,27 @@ def reported(home):
     return "\n".join(lines)
 
 
-def main():
+def end_by_error(home):
+    home.keys["FileList"]["AllFilesList"] = home.file("no such directory", "AllFiles.Txt")
+    result = home.gen()
+    home.keys["FileList"]["AllFilesList"] = home.file("AllFiles.Txt")
+    return result.returncode
+
+
+def end_by_kill(home):
+    """SIGKILL at the second rename of the run: the first replaces the area
+    control file, the second would put the first description list in place."""
+    home.write_config()
+    rename = "rename,renameat,renameat2"
+    result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e", "trace=" + rename,
+                             "-e", "inject=%s:signal=SIGKILL:when=2" % rename, *home.gen_command()],
+                            env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
+    os.remove(home.file("Arbolet.Bsy"))
+    return result.returncode
+
+
+def case(name, end_early):
+    """A file announced, replaced, a run ended early, and the run after it."""
     home = GenHome()
     failures = []
     try:
@@ -44,31 +65,36 @@ def main():
         make_zip(soft + "/tool.zip", [("FILE_ID.DIZ", diz("Tool 1.0"))], now - 3 * DAY)
         first = home.gen()
         if first.returncode != 1 or "TOOL.ZIP" not in reported(home):
-            print("FAIL: the first GEN announces TOOL.ZIP (exit %d)" % first.returncode)
-            return 1
+            return ["%s: the first GEN announces TOOL.ZIP (exit %d)" % (name, first.returncode)]
 
         stamp = int(time.time()) + 2
         make_zip(soft + "/tool.zip", [("FILE_ID.DIZ", diz("Tool 2.0"))])
         set_mtime(soft + "/tool.zip", stamp)
         while time.time() < stamp + 2.5:
             time.sleep(0.2)
-        home.keys["FileList"]["AllFilesList"] = home.file("no such directory", "AllFiles.Txt")
-        broken = home.gen()
-        print("the run that ends early exits with %d" % broken.returncode)
-        with open(soft + "/files.bbs", "rb") as f:
-            print("its list:", f.read().decode("cp866").strip())
+        code = end_early(home)
+        print("%s: the run that ends early exits with %d" % (name, code))
 
-        home.keys["FileList"]["AllFilesList"] = home.file("AllFiles.Txt")
         last = home.gen()
-        text = reported(home)
-        if "TOOL.ZIP" not in text:
-            failures.append("the replaced TOOL.ZIP is not announced again by the next GEN (exit %d)"
-                            % last.returncode)
+        with open(soft + "/files.bbs", "rb") as f:
+            listed = f.read().decode("cp866").strip()
+        if listed != "TOOL.ZIP     Tool 2.0":
+            failures.append("%s: the next GEN leaves the replaced file's old description: %r" % (name, listed))
+        if "TOOL.ZIP" not in reported(home):
+            failures.append("%s: the next GEN does not announce the replaced TOOL.ZIP again (exit %d)"
+                            % (name, last.returncode))
     finally:
         if failures:
             print("program directory kept in", home.path)
         else:
             home.close()
+    return failures
+
+
+def main():
+    failures = case("error", end_by_error)
+    if shutil.which("strace"):
+        failures += case("SIGKILL", end_by_kill)
     for f in failures:
         print("FAIL:", f)
     print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
