@@ -141,7 +141,8 @@ TEST_F(DefaultScripts, FinderGreetsTheRequesterAndListsWhatWasFound) {
   AddFile(tools, "RAR.EXE", 1234567,
           {Oem("RAR 3.20 для DOS и Windows: архиватор с восстановлением данных, "
                "многотомными архивами и шифрованием"_oem)},
-          40, FileTimeOf(1, 2, 2003));
+          40, FileTimeOf(1, 2, 2003))
+      .Magic = &rar_magic_;
   PostRequest request;
   request.To = Oem("Иван Петров"_oem);
   request.Subject = Oem("*.EXE \"архиватор\""_oem);
