@@ -256,11 +256,6 @@ class Scenario:
 
     def toss_reports(self):
         """The two reports, tossed by crashmail: a netmail and an echomail."""
-        if shutil.which("crashmail") is None:
-            print("crashmail not installed: the packets are only parsed")
-            messages = take_packets(self.home)
-            check(len(messages) == 2, "two reports posted")
-            return
         with tempfile.TemporaryDirectory() as root:
             dirs = {n: os.path.join(root, n) for n in ("inb", "outb", "tmp", "pkt", "create", "net", "echo", "bad")}
             for d in dirs.values():
@@ -466,7 +461,7 @@ EXPORT 2:5020/1.5
 
 
 def main():
-    for tool in ("arj", "sh"):
+    for tool in ("arj", "crashmail"):
         if shutil.which(tool) is None:
             print("SKIPPED: %s not installed" % tool)
             return 0
