@@ -44,7 +44,7 @@ std::uint32_t PacketNumber(std::int64_t seconds, std::uint64_t tick) {
          static_cast<std::uint32_t>(tick & 0xFFFF);
 }
 
-void ForgetGivenPacketNames() { std::set<std::string>().swap(NamesGiven()); }
+void ForgetGivenPacketNames() { NamesGiven().clear(); }
 
 std::string PacketFileName(std::uint32_t number) {
   char name[16];
