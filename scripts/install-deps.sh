@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libarchive-dev zlib1g-dev libncurses-dev
   locales python3
   zip unzip arj jlha-utils arc lame
-  crashmail binkd
+  crashmail binkd strace
 )
 
 missing=()

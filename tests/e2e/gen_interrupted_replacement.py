@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""A replaced file whose GEN run ends early is still announced again.
+"""A replaced file whose GEN run ends early is still described and
+announced again by the next run.
 
 GEN tells a replaced file by its date: later than the area's last scan.
-The run writes the area control file, with the new last-scan time, long
-before its end. Had the announcement store (from which the scan forgot the
-file's old record) been saved only at the very end, a run that ends between
-the two, by an error or a crash, would keep the new last-scan time and lose
-the forgetting: the next run would neither see the file as replaced nor
-announce it again. So the store is saved right after the scan.
+Had the area control file, with the new last-scan time, been written before
+the description lists, or the announcement store (from which the scan
+forgot the file's old record) been saved only at the very end, a run that
+ends in between, by an error or a crash, would keep the new last-scan time
+and lose the new description or the forgetting: the next run would neither
+see the file as replaced nor announce it again.
 
-Here the run ends with the error of an all-files list that cannot be
-created; the next run must announce the replaced file again.
+Two ways to end the run early: the error of an all-files list that cannot
+be created (after every write of the file base), and, when strace is
+installed, a SIGKILL at each of the run's first renames of a file into
+place in turn. Either way the next run must
+list the file with its new description and announce it again.
 """
 
 import os
@@ -41,15 +45,15 @@ def end_by_error(home):
     return result.returncode
 
 
-def end_by_kill(home):
-    """SIGKILL at the second rename of the run: the first replaces the area
-    control file, the second would put the first description list in place."""
+def end_by_kill(home, rename_number):
+    """SIGKILL at the run's rename number `rename_number`, before it happens."""
     home.write_config()
     rename = "rename,renameat,renameat2"
     result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e", "trace=" + rename,
-                             "-e", "inject=%s:signal=SIGKILL:when=2" % rename, *home.gen_command()],
+                             "-e", "inject=%s:signal=SIGKILL:when=%d" % (rename, rename_number), *home.gen_command()],
                             env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
-    os.remove(home.file("Arbolet.Bsy"))
+    if home.exists("Arbolet.Bsy"):
+        os.remove(home.file("Arbolet.Bsy"))
     return result.returncode
 
 
@@ -94,7 +98,10 @@ def case(name, end_early):
 def main():
     failures = case("error", end_by_error)
     if shutil.which("strace"):
-        failures += case("SIGKILL", end_by_kill)
+        # Every rename of the run in turn: the store, the list, the area
+        # control file, the list files, the packet.
+        for number in range(1, 7):
+            failures += case("SIGKILL at rename %d" % number, lambda home: end_by_kill(home, number))
     for f in failures:
         print("FAIL:", f)
     print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
