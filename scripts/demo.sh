@@ -8,13 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DARBOLET_TESTS=OFF
-cmake --build build -j"$(nproc)"
+build="${DEMO_BUILD:-build}"  # another Release build directory, if you keep one
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DARBOLET_TESTS=OFF
+cmake --build "$build" -j"$(nproc)"
 
 home="$PWD/demo"
 rm -rf "$home"
 mkdir -p "$home"
-cp -r build/bin/. "$home/"
+cp -r "$build"/bin/. "$home/"
 python3 scripts/make_demo_node.py "$home"
 
 show() {
