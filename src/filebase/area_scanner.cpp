@@ -6,6 +6,7 @@
 #include "filebase/area_lists.h"
 #include "filebase/describe.h"
 #include "filebase/file_entry_operations.h"
+#include "filebase/list_backups.h"
 #include "platform/file_system.h"
 #include "robots/announce_store.h"
 #include "robots/announce_store_slot.h"
@@ -44,8 +45,20 @@ bool IsValidFileTime(std::uint32_t time) {
   return !(month == 2 && day == 29 && !leap);
 }
 
-bool IsExcluded(std::string_view name) {
-  return SameText(name, "FILES.BBS") || MatchesAny(ScanConfig().Exclude, name);
+// The numbered backups of the area's own description list (FILES.BA1 ...)
+// are the program's files, not the area's: they are never listed, let alone
+// announced.
+bool IsListBackup(const FileArea& area, std::string_view name) {
+  if (area.FileList.empty()) return false;
+  for (int level = 1; level <= 9; ++level) {
+    const std::string backup = BackupPath(area.FileList, level);
+    if (SameText(backup.substr(backup.rfind('/') + 1), name)) return true;
+  }
+  return false;
+}
+
+bool IsExcluded(const FileArea& area, std::string_view name) {
+  return SameText(name, "FILES.BBS") || MatchesAny(ScanConfig().Exclude, name) || IsListBackup(area, name);
 }
 
 // What a directory entry contributes to its file entry. There are no short
@@ -98,7 +111,7 @@ void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file
 
 void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info) {
   const DiskFile file = ReadDiskFile(info);
-  if (IsExcluded(file.FileName)) return;
+  if (IsExcluded(area, file.FileName)) return;
   if (FileEntry* entry = FindEntry(area, file.FileName)) {
     RefreshEntry(area, directory, *entry, file);
   } else if (EffectiveScan(area)) {

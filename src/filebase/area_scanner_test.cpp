@@ -87,6 +87,8 @@ TEST_F(AreaScanner, NewFilesGetEntriesAndDescriptionsAndListsExcludedFilesNever)
   WriteFile("one/readme.txt", "hello");
   WriteFile("one/data.bin", "12345678");
   WriteFile("one/FILES.BBS", "");
+  WriteFile("one/files.BA1", "an old list");
+  WriteFile("one/files.ba2", "an older list");
   WriteFile("one/work.tmp", "");
   WriteFile("one/.hidden", "");
   Scan();
