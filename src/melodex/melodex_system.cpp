@@ -1,20 +1,21 @@
-// The operating system behind MelodexSystem. This is the only file of the
-// tool that calls the system (locale, iconv, files, standard output): the
-// tool is a program of its own and shares no platform layer with the main
-// program, so it keeps its few system calls here, out of its logic.
+// The operating system behind MelodexSystem. The tool is a program of its own
+// and shares no platform layer with the main program: files go through the
+// standard library, and only the locale's character set (nl_langinfo, iconv)
+// needs the C library's own headers, kept here, out of the tool's logic.
 
 #include "melodex/melodex_system.h"
 
-#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "melodex/failure.h"
 
@@ -96,62 +97,48 @@ class Converter {
   iconv_t cd_;
 };
 
+// The system's text for a failed file operation: errno when the library
+// set it, else a plain input/output error.
+std::string LastErrorText() { return ErrorText(errno != 0 ? errno : EIO); }
+
 class RealInputFile : public InputFile {
  public:
-  RealInputFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  ~RealInputFile() override { ::close(fd_); }
-  RealInputFile(const RealInputFile&) = delete;
-  RealInputFile& operator=(const RealInputFile&) = delete;
+  RealInputFile(std::ifstream file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
 
   std::uint64_t Size() const override { return size_; }
 
   std::string ReadAt(std::uint64_t offset, std::size_t count) override {
     std::string bytes(count, '\0');
-    std::size_t got = 0;
-    while (got < count) {
-      const ssize_t n =
-          ::pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(offset));
+    file_.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(file_ ? count : static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
     return bytes;
   }
 
  private:
-  int fd_;
+  std::ifstream file_;
   std::uint64_t size_;
 };
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw SystemError(ErrorText(errno));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 class RealOutputFile : public OutputFile {
  public:
-  explicit RealOutputFile(int fd) : fd_(fd) {}
-  ~RealOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RealOutputFile(const RealOutputFile&) = delete;
-  RealOutputFile& operator=(const RealOutputFile&) = delete;
+  explicit RealOutputFile(std::ofstream file) : file_(std::move(file)) {}
 
-  void Write(std::string_view bytes) override { WriteAll(fd_, bytes); }
+  void Write(std::string_view bytes) override {
+    errno = 0;
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file_) throw SystemError(LastErrorText());
+  }
 
   void Close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw SystemError(ErrorText(errno));
+    errno = 0;
+    file_.close();
+    if (!file_) throw SystemError(LastErrorText());
   }
 
  private:
-  int fd_;
+  std::ofstream file_;
 };
 
 class RealSystem : public MelodexSystem {
@@ -163,50 +150,50 @@ class RealSystem : public MelodexSystem {
   }
 
   void WriteConsole(std::string_view cp866) override {
-    WriteAll(STDOUT_FILENO, *toSystem_.Convert(cp866, Converter::Unconvertible::Question));
+    const std::string text = *toSystem_.Convert(cp866, Converter::Unconvertible::Question);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      throw SystemError(LastErrorText());
   }
 
   bool FileExists(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
-    struct stat status {};
-    return path && ::stat(path->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    std::error_code ignored;
+    return path && std::filesystem::is_regular_file(*path, ignored);
   }
 
   std::unique_ptr<InputFile> OpenInputFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
-    if (!path) return nullptr;
-    // O_NONBLOCK: opening a named pipe must not wait for a writer.
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat status {};
-    // A directory opens for reading on POSIX but is no music file.
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-      ::close(fd);
-      return nullptr;
-    }
-    return std::make_unique<RealInputFile>(fd, static_cast<std::uint64_t>(status.st_size));
+    // Only regular files are opened: a directory is no music file, and a
+    // named pipe would wait for a writer.
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error) return nullptr;
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) return nullptr;
+    return std::make_unique<RealInputFile>(std::move(file), static_cast<std::uint64_t>(size));
   }
 
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
     if (!path) throw SystemError(ErrorText(EILSEQ));
-    const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw SystemError(ErrorText(errno));
-    return std::make_unique<RealOutputFile>(fd);
+    errno = 0;
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    if (!file) throw SystemError(LastErrorText());
+    return std::make_unique<RealOutputFile>(std::move(file));
   }
 
   bool SameFile(const std::string& first, const std::string& second) override {
     const std::optional<std::string> firstPath = SystemName(first);
     const std::optional<std::string> secondPath = SystemName(second);
-    if (!firstPath || !secondPath) return false;
-    struct stat a {};
-    struct stat b {};
-    return ::stat(firstPath->c_str(), &a) == 0 && ::stat(secondPath->c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    std::error_code ignored;
+    return firstPath && secondPath && std::filesystem::equivalent(*firstPath, *secondPath, ignored);
   }
 
   void RemoveFile(const std::string& name) override {
-    if (const std::optional<std::string> path = SystemName(name)) ::unlink(path->c_str());
+    std::error_code ignored;
+    if (const std::optional<std::string> path = SystemName(name)) std::filesystem::remove(*path, ignored);
   }
 
  private:
