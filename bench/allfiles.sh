@@ -14,32 +14,10 @@ set -eu
 
 RUNS=${1:-5}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BENCH_BUILD:-$ROOT/build-bench}
+. "$ROOT/bench/bench_common.sh"
 BENCH=$BUILD/tests/allfiles_bench
 AWK=${AWK:-awk}
-
-if [ ! -x "$BENCH" ] || [ -z "${BENCH_BUILD:-}" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" -j8 --target allfiles_bench >/dev/null
-fi
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-now() { date +%s%N; }
-
-# Best process time of a command, in seconds.
-process_time() {
-  best=
-  for _ in $(seq "$RUNS"); do
-    start=$(now)
-    "$@" >/dev/null
-    end=$(now)
-    t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best" | awk '{ printf "%.6f", $1 / 1e9 }'
-}
+build_bench allfiles_bench
 
 DUMP=$WORK/base.tsv
 "$BENCH" dump "$DUMP"

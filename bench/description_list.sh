@@ -15,31 +15,9 @@ set -eu
 COUNT=${1:-50000}
 RUNS=${2:-5}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${BENCH_BUILD:-$ROOT/build-bench}
+. "$ROOT/bench/bench_common.sh"
 BENCH=$BUILD/tests/description_list_bench
-
-if [ ! -x "$BENCH" ] || [ -z "${BENCH_BUILD:-}" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD" -j8 --target description_list_bench >/dev/null
-fi
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-now() { date +%s%N; }
-
-# Best process time of a command, in seconds.
-process_time() {
-  best=
-  for _ in $(seq "$RUNS"); do
-    start=$(now)
-    "$@" >/dev/null
-    end=$(now)
-    t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best" | awk '{ printf "%.6f", $1 / 1e9 }'
-}
+build_bench description_list_bench
 
 # Best in-program time of a bench command.
 bench_time() {
