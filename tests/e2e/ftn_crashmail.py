@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from crashmail_setup import write_crashmail_prefs
+
 failures = []
 
 
@@ -104,36 +106,14 @@ def parse_pkt(data):
 
 
 def write_prefs(root):
-    dirs = {name: os.path.join(root, name)
-            for name in ("inb", "outb", "tmp", "pkt", "create", "netmail", "echo", "bad")}
-    for path in dirs.values():
-        os.makedirs(path)
-    prefs = f"""SYSOP "Test Sysop"
-LOGFILE "{root}/crashmail.log"
-LOGLEVEL 6
-DUPEFILE "{root}/dupes" 200
-DUPEMODE BAD
-DEFAULTZONE 2
-INBOUND "{dirs['inb']}"
-OUTBOUND "{dirs['outb']}"
-TEMPDIR "{dirs['tmp']}"
-CREATEPKTDIR "{dirs['create']}"
-PACKETDIR "{dirs['pkt']}"
-STATSFILE "{root}/stats"
-FORCEINTL
-MSG_HIGHWATER
-AKA 2:5020/1
-NODE 2:5020/2 "" "PASSW" PACKNETMAIL
-ROUTE "*:*/*.*" "2:5020/2" 2:5020/1
-NETMAIL "NETMAIL" 2:5020/1 MSG "{dirs['netmail']}"
-AREA "BAD" 2:5020/1 MSG "{dirs['bad']}"
-AREA "R50.TEST" 2:5020/1 MSG "{dirs['echo']}"
-EXPORT 2:5020/2
-"""
-    prefs_path = os.path.join(root, "crashmail.prefs")
-    with open(prefs_path, "w") as f:
-        f.write(prefs)
-    return prefs_path, dirs
+    return write_crashmail_prefs(root, ("netmail", "echo", "bad"), [
+        'NODE 2:5020/2 "" "PASSW" PACKNETMAIL',
+        'ROUTE "*:*/*.*" "2:5020/2" 2:5020/1',
+        'NETMAIL "NETMAIL" 2:5020/1 MSG "{netmail}"',
+        'AREA "BAD" 2:5020/1 MSG "{bad}"',
+        'AREA "R50.TEST" 2:5020/1 MSG "{echo}"',
+        "EXPORT 2:5020/2",
+    ])
 
 
 def crashmail(prefs, *words):

@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 
+from crashmail_setup import write_crashmail_prefs
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_area_control_file, parse_store,
                          read_files_bbs, read_lines, set_mtime)
@@ -257,32 +258,13 @@ class Scenario:
     def toss_reports(self):
         """The two reports, tossed by crashmail: a netmail and an echomail."""
         with tempfile.TemporaryDirectory() as root:
-            dirs = {n: os.path.join(root, n) for n in ("inb", "outb", "tmp", "pkt", "create", "net", "echo", "bad")}
-            for d in dirs.values():
-                os.makedirs(d)
-            prefs = os.path.join(root, "crashmail.prefs")
-            with open(prefs, "w") as f:
-                f.write(f"""SYSOP "Test Sysop"
-LOGFILE "{root}/crashmail.log"
-LOGLEVEL 6
-DUPEFILE "{root}/dupes" 200
-DUPEMODE BAD
-DEFAULTZONE 2
-INBOUND "{dirs['inb']}"
-OUTBOUND "{dirs['outb']}"
-TEMPDIR "{dirs['tmp']}"
-CREATEPKTDIR "{dirs['create']}"
-PACKETDIR "{dirs['pkt']}"
-STATSFILE "{root}/stats"
-FORCEINTL
-MSG_HIGHWATER
-AKA 2:5020/1
-NODE 2:5020/1.5 "" "PASSW"
-NETMAIL "NETMAIL" 2:5020/1 MSG "{dirs['net']}"
-AREA "BAD" 2:5020/1 MSG "{dirs['bad']}"
-AREA "R50.FILES" 2:5020/1 MSG "{dirs['echo']}"
-EXPORT 2:5020/1.5
-""")
+            prefs, dirs = write_crashmail_prefs(root, ("net", "echo", "bad"), [
+                'NODE 2:5020/1.5 "" "PASSW"',
+                'NETMAIL "NETMAIL" 2:5020/1 MSG "{net}"',
+                'AREA "BAD" 2:5020/1 MSG "{bad}"',
+                'AREA "R50.FILES" 2:5020/1 MSG "{echo}"',
+                "EXPORT 2:5020/1.5",
+            ])
             posted = packets(self.home)
             check(len(posted) == 2, "one packet per Poster line in the inbound: %s" % posted)
             for p in posted:

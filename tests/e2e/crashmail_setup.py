@@ -1,0 +1,34 @@
+"""A crashmail configuration in a temporary directory, for the tests that
+let a real tosser take the packets the program writes."""
+
+import os
+
+
+def write_crashmail_prefs(root, folders, lines):
+    """Creates the tosser's working directories and the named `folders`
+    under `root`, and a prefs file of the common settings (node 2:5020/1)
+    followed by `lines`, which may name the folders as {name}. Returns the
+    prefs file's path and every directory by name."""
+    dirs = {name: os.path.join(root, name) for name in ("inb", "outb", "tmp", "pkt", "create", *folders)}
+    for path in dirs.values():
+        os.makedirs(path)
+    prefs = f"""SYSOP "Test Sysop"
+LOGFILE "{root}/crashmail.log"
+LOGLEVEL 6
+DUPEFILE "{root}/dupes" 200
+DUPEMODE BAD
+DEFAULTZONE 2
+INBOUND "{dirs['inb']}"
+OUTBOUND "{dirs['outb']}"
+TEMPDIR "{dirs['tmp']}"
+CREATEPKTDIR "{dirs['create']}"
+PACKETDIR "{dirs['pkt']}"
+STATSFILE "{root}/stats"
+FORCEINTL
+MSG_HIGHWATER
+AKA 2:5020/1
+""" + "".join(line.format(**dirs) + "\n" for line in lines)
+    path = os.path.join(root, "crashmail.prefs")
+    with open(path, "w") as f:
+        f.write(prefs)
+    return path, dirs
