@@ -1,5 +1,7 @@
 #include "filebase/area_scanner.h"
 
+#include <algorithm>
+
 #include "config/area_base.h"
 #include "config/config.h"
 #include "config/file_area.h"
@@ -45,20 +47,22 @@ bool IsValidFileTime(std::uint32_t time) {
   return !(month == 2 && day == 29 && !leap);
 }
 
-// The numbered backups of the area's own description list (FILES.BA1 ...)
-// are the program's files, not the area's: they are never listed, let alone
-// announced.
-bool IsListBackup(const FileArea& area, std::string_view name) {
-  if (area.FileList.empty()) return false;
+// The names of the numbered backups of the area's own description list
+// (FILES.BA1 ...): the program's files, not the area's, so they are never
+// listed, let alone announced.
+std::vector<std::string> ListBackupNames(const FileArea& area) {
+  std::vector<std::string> names;
+  if (area.FileList.empty()) return names;
   for (int level = 1; level <= 9; ++level) {
     const std::string backup = BackupPath(area.FileList, level);
-    if (SameText(backup.substr(backup.rfind('/') + 1), name)) return true;
+    names.push_back(backup.substr(backup.rfind('/') + 1));
   }
-  return false;
+  return names;
 }
 
-bool IsExcluded(const FileArea& area, std::string_view name) {
-  return SameText(name, "FILES.BBS") || MatchesAny(ScanConfig().Exclude, name) || IsListBackup(area, name);
+bool IsExcluded(std::string_view name, const std::vector<std::string>& backups) {
+  return SameText(name, "FILES.BBS") || MatchesAny(ScanConfig().Exclude, name) ||
+         std::any_of(backups.begin(), backups.end(), [&](const std::string& b) { return SameText(b, name); });
 }
 
 // What a directory entry contributes to its file entry. There are no short
@@ -109,9 +113,10 @@ void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file
   if (entry) Describe(directory, *entry);
 }
 
-void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info) {
+void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info,
+              const std::vector<std::string>& backups) {
   const DiskFile file = ReadDiskFile(info);
-  if (IsExcluded(area, file.FileName)) return;
+  if (IsExcluded(file.FileName, backups)) return;
   if (FileEntry* entry = FindEntry(area, file.FileName)) {
     RefreshEntry(area, directory, *entry, file);
   } else if (EffectiveScan(area)) {
@@ -125,12 +130,13 @@ void ScanDirectory(std::string_view directory, FileArea& area) {
   std::vector<std::string> skipped;
   const std::vector<platform::FileInfo> files =
       platform::ListDirectory(directory, platform::Entries::kFilesOnly, &skipped);
+  const std::vector<std::string> backups = ListBackupNames(area);
   for (const std::string& name : skipped)
     LogLine(Format("Имя файла не представимо в CP866, файл пропущен: %s"_oem, {name}), 4);
   for (const platform::FileInfo& info : files) {
     if (info.Attributes & (platform::kHidden | platform::kSystem)) continue;
     try {
-      ScanFile(area, directory, info);
+      ScanFile(area, directory, info, backups);
     } catch (const Abort&) {
       throw;
     } catch (const Error& e) {
