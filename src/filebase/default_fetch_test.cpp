@@ -5,28 +5,19 @@
 
 #include <cstdlib>
 
+#include "config/config.h"
 #include "config/config_defaults.h"
 #include "filebase/program_runner.h"
 #include "platform/file_system.h"
 #include "shell/test_support.h"
-#include "shell/wildcard.h"
 
 namespace arbolet {
 namespace {
 
-// The command of the first default Fetch line whose masks match the name.
+// The command the default Fetch lines give for a name.
 std::string DefaultFetchCommand(std::string_view name) {
-  for (std::string_view line : config_defaults::kFetch) {
-    const std::string_view masks = line.substr(0, line.find(' '));
-    std::size_t start = 0;
-    while (start <= masks.size()) {
-      const std::size_t end = std::min(masks.find(',', start), masks.size());
-      if (MatchWildcard(masks.substr(start, end - start), name))
-        return std::string(line.substr(line.find_first_not_of(' ', line.find(' '))));
-      start = end + 1;
-    }
-  }
-  return {};
+  const PatternCommandList fetch(std::begin(config_defaults::kFetch), std::end(config_defaults::kFetch));
+  return FindCommand(fetch, name).value_or("");
 }
 
 TEST(DefaultFetch, FindsMelodexInTheProgramDirectory) {
