@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config_defaults.h"
+#include "config/text_lines.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
@@ -64,31 +65,19 @@ SortedTextSet ReadAvailAreas(const AvailEntry& entry) {
   SortedTextSet areas;
   const std::string text = FormatText(826, {entry.Address.ToText(), entry.FileName});
   LogLine(text, 3);
-  ShowStatus(text);
+  ScopedStatus status(text);
   std::string contents;
   try {
     contents = platform::ReadWholeFile(entry.FileName);
   } catch (const IoError&) {
-    CloseStatus();
     return areas;
   }
   StartProgress(static_cast<std::int64_t>(contents.size()));
-  std::size_t start = 0;
-  while (start < contents.size()) {
-    std::size_t end = contents.find('\n', start);
-    if (end == std::string::npos) end = contents.size();
-    const std::string_view line(contents.data() + start, end - start);
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first != std::string_view::npos) {
-      std::string_view word = line.substr(first);
-      word = word.substr(0, word.find(' '));
-      while (!word.empty() && word.back() == '\r') word.remove_suffix(1);
-      if (!word.empty()) areas.insert(ToUpper(word));
-    }
-    start = end + 1;
-    Progress(static_cast<std::int64_t>(start));
+  for (const TextLine& line : SplitTextLines(contents)) {
+    const std::string word = ExtractWord(line.Text, 1, " ");
+    if (!word.empty()) areas.insert(ToUpper(word));
+    Progress(static_cast<std::int64_t>(line.End));
   }
-  CloseStatus();
   return areas;
 }
 

@@ -6,6 +6,7 @@
 
 #include "config/config.h"
 #include "config/quoted_field.h"
+#include "config/text_lines.h"
 #include "platform/file_system.h"
 #include "shell/case_table.h"
 #include "shell/catalogue.h"
@@ -313,7 +314,7 @@ void ReadLine(Config& config, Section& section, const std::string& line) {
 
 void Config::Load(std::string_view path) {
   LogLine(FormatText(758, {path}), 3);
-  ShowStatus(GetText(759));
+  ScopedStatus status(GetText(759));
   std::string contents;
   try {
     contents = platform::ReadWholeFile(path);
@@ -321,26 +322,20 @@ void Config::Load(std::string_view path) {
   }
   StartProgress(static_cast<std::int64_t>(contents.size()));
   Section section = Section::kNone;
-  std::size_t start = 0;
-  for (int number = 1; start < contents.size(); ++number) {
-    std::size_t end = contents.find('\n', start);
-    if (end == std::string::npos) end = contents.size();
-    std::string raw = contents.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    start = end + 1;
-    Progress(static_cast<std::int64_t>(std::min(start, contents.size())));
-    std::string line = StripComment(raw);
-    if (line.size() > 255) line.resize(255);
+  int number = 0;
+  for (const TextLine& raw : SplitTextLines(contents)) {
+    ++number;
+    Progress(static_cast<std::int64_t>(raw.End));
+    const std::string line = StripComment(raw.Text);
     if (line.empty()) continue;
     try {
       ReadLine(*this, section, line);
     } catch (const Abort&) {
       throw;
     } catch (const Error& e) {
-      if (Log* log = CurrentLog()) log->WriteWithSource(e.Text(), raw, number, path, 5);
+      if (Log* log = CurrentLog()) log->WriteWithSource(e.Text(), raw.Text, number, path, 5);
     }
   }
-  CloseStatus();
 }
 
 }  // namespace arbolet
