@@ -39,7 +39,6 @@ class MessagePoster : public ScriptOutput {
   void Post();
 
   bool Cancelled() const { return !packet_; }
-  const PacketMessage& Message() const { return *message_; }
 
  private:
   std::unique_ptr<Packet> packet_;
