@@ -167,19 +167,25 @@ def gen(pristine, work, bin_dir, overrides=None):
     if os.path.exists(work):
         shutil.rmtree(work)
     shutil.copytree(pristine, work, symlinks=True)
-    if overrides:
-        config = os.path.join(work, "arbolet.Cfg")
-        with open(config, "rb") as f:
-            text = f.read().decode("cp866")
-        for key, value in overrides.items():
-            lines = text.split("\r\n")
-            lines = [("%-16s %s" % (key, value)) if l.split(" ", 1)[0] == key else l for l in lines]
-            text = "\r\n".join(lines)
-        with open(config, "wb") as f:
+    # The base names its directories in full: the copy's must name the copy,
+    # or every run would scan (and change) the pristine base.
+    for name in ("arbolet.Cfg", "FileArea.Ctl"):
+        path = os.path.join(work, name)
+        with open(path, "rb") as f:
+            text = f.read().decode("cp866").replace(pristine + "/", work + "/")
+        if name == "arbolet.Cfg":
+            for key, value in (overrides or {}).items():
+                lines = text.split("\r\n")
+                lines = [("%-16s %s" % (key, value)) if l.split(" ", 1)[0] == key else l for l in lines]
+                text = "\r\n".join(lines)
+        with open(path, "wb") as f:
             f.write(text.encode("cp866"))
     env = dict(os.environ, ARBOLET_HOME=work, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("TERM", None)
-    # The copy is in the page cache like the baseline's files.
+    # The copy goes to the disk first, so that GEN's own syncs do not wait
+    # for the write-back of the copy; it stays in the page cache like the
+    # baseline's files.
+    os.sync()
     baseline(work)
     seconds, peak, code = timed([os.path.join(bin_dir, "arbolet"), "GEN"], env=env, cwd=work)
     with open(os.path.join(work, "arbolet.Log"), "rb") as f:
