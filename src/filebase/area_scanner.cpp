@@ -90,11 +90,11 @@ void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, 
   entry.LongName.reset();
   if (config.Force || (config.Update && HasNoDescription(entry))) {
     LogLine(FormatText(369, {file.FileName}), 1);
-    Describe(directory, entry);
+    DescribeFound(directory, file.FileName, entry);
   }
   if (FileTimeToSeconds(file.Time) > area.LastScan) {
     LogLine(FormatText(370, {file.FileName}), 1);
-    if (!config.KeepOldCmt) Describe(directory, entry);
+    if (!config.KeepOldCmt) DescribeFound(directory, file.FileName, entry);
     LoadAnnounceStore().Forget(area, entry);
   }
 }
@@ -110,7 +110,7 @@ void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file
     if (!SetFileTime(path, created->Time)) LogLine(FormatText(372, {path}), 4);
   }
   FileEntry* entry = InsertEntry(area, std::move(created));
-  if (entry) Describe(directory, *entry);
+  if (entry) DescribeFound(directory, file.FileName, *entry);
 }
 
 void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info,

@@ -19,6 +19,20 @@ std::string FileIn(std::string_view directory, std::string_view name) {
   return platform::ResolveExisting(joined).value_or(joined);
 }
 
+// The sources in their order, given the files of the entry's display name
+// and of its FileName as the directory holds them.
+void DescribeFiles(const std::string& display_file, const std::string& file, FileEntry& entry,
+                   ArchiveLibrary& library) {
+  const Config& config = EntryConfig();
+  // An old description must not survive, even when no source finds a new one.
+  entry.Lines.clear();
+  entry.ResetCursor();
+  const bool handled = DescribeFromLibrary(config, library, display_file, entry);
+  if (!handled && HasNoDescription(entry)) DescribeFromArchiver(config, file, entry);
+  if (HasNoDescription(entry)) DescribeFromTool(config, file, entry);
+  if (HasNoDescription(entry)) SetDefaultDescription(entry);
+}
+
 }  // namespace
 
 void Describe(std::string_view directory, FileEntry& entry) {
@@ -26,16 +40,17 @@ void Describe(std::string_view directory, FileEntry& entry) {
 }
 
 void Describe(std::string_view directory, FileEntry& entry, ArchiveLibrary& library) {
-  const Config& config = EntryConfig();
-  // An old description must not survive, even when no source finds a new one.
-  entry.Lines.clear();
-  entry.ResetCursor();
-  const bool handled =
-      DescribeFromLibrary(config, library, FileIn(directory, entry.DisplayName()), entry);
+  EntryConfig();
   const std::string file = FileIn(directory, entry.FileName);
-  if (!handled && HasNoDescription(entry)) DescribeFromArchiver(config, file, entry);
-  if (HasNoDescription(entry)) DescribeFromTool(config, file, entry);
-  if (HasNoDescription(entry)) SetDefaultDescription(entry);
+  const std::string display_file =
+      entry.DisplayName() == entry.FileName ? file : FileIn(directory, entry.DisplayName());
+  DescribeFiles(display_file, file, entry, library);
+}
+
+void DescribeFound(std::string_view directory, std::string_view disk_name, FileEntry& entry) {
+  EntryConfig();
+  const std::string file = JoinPath(directory, disk_name);
+  DescribeFiles(file, file, entry, SystemArchiveLibrary());
 }
 
 }  // namespace arbolet

@@ -26,5 +26,9 @@ namespace arbolet {
 void Describe(std::string_view directory, FileEntry& entry);
 // The same with another archive library in place of the system's.
 void Describe(std::string_view directory, FileEntry& entry, ArchiveLibrary& library);
+// The same for an entry without a long name whose file the caller has just
+// found in `directory` under `disk_name` (a scan has): no lookup of the
+// name is needed then.
+void DescribeFound(std::string_view directory, std::string_view disk_name, FileEntry& entry);
 
 }  // namespace arbolet
