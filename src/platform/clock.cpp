@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/code_page.h"
 
@@ -114,6 +116,26 @@ LocalTime UnpackDosTime(std::uint32_t dos_time) {
 
 std::uint32_t DosTimeFromSeconds(std::int64_t seconds) { return PackDosTime(ToLocalTime(seconds)); }
 
-std::int64_t SecondsFromDosTime(std::uint32_t dos_time) { return FromLocalTime(UnpackDosTime(dos_time)); }
+std::int64_t SecondsFromDosTime(std::uint32_t dos_time) {
+  // A scan converts the same time for every new file it touches, and mktime
+  // looks at the zone file on each call: the last answer is kept for as long
+  // as TZ stays the same.
+  static std::uint32_t last_time = 0;
+  static std::int64_t last_seconds = 0;
+  static char last_zone[64] = {};
+  static bool remembered = false;
+  const char* zone = std::getenv("TZ");
+  const std::string_view zone_text = zone ? std::string_view(zone) : std::string_view("\x01");
+  if (remembered && dos_time == last_time && zone_text == last_zone) return last_seconds;
+  const std::int64_t seconds = FromLocalTime(UnpackDosTime(dos_time));
+  remembered = zone_text.size() < sizeof last_zone;
+  if (remembered) {
+    zone_text.copy(last_zone, zone_text.size());
+    last_zone[zone_text.size()] = '\0';
+    last_time = dos_time;
+    last_seconds = seconds;
+  }
+  return seconds;
+}
 
 }  // namespace arbolet::platform

@@ -34,6 +34,17 @@ FileInfo MakeFileInfo(std::string name, const struct stat& status) {
   return info;
 }
 
+// Closes the descriptor it was given, however the scope is left.
+struct OpenDescriptor {
+  explicit OpenDescriptor(int number) : Number(number) {}
+  OpenDescriptor(const OpenDescriptor&) = delete;
+  OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+  ~OpenDescriptor() {
+    if (Number >= 0) close(Number);
+  }
+  const int Number;
+};
+
 // "<path>: <the system's reason>", the text of a failed file operation.
 std::string FailureText(std::string_view path) {
   return std::string(path) + ": " + LastErrorText();
@@ -129,11 +140,16 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
   if (!ReadDirectoryNames(*system, names)) throw IoError(FailureText(directory));
   DirectoryCache::Instance().Store(before, names);
 
+  // Each name is looked at relative to the open directory, which spares the
+  // kernel walking the whole path once per file.
+  const OpenDescriptor opened(open(system->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const int directory_descriptor = opened.Number;
+  if (directory_descriptor < 0) throw IoError(FailureText(directory));
   std::vector<FileInfo> entries;
   entries.reserve(names.size());
   for (const std::string& name : names) {
     struct stat status;
-    if (!StatusOf(JoinSystemPath(*system, name), status)) continue;
+    if (fstatat(directory_descriptor, name.c_str(), &status, 0) != 0) continue;
     const bool listed = S_ISREG(status.st_mode) ||
                         (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories);
     if (!listed) continue;
@@ -230,10 +246,15 @@ bool CopyFileReplacing(std::string_view source, std::string_view destination) {
 }
 
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
-  const auto system = ExistingPath(path);
+  const auto system = SystemPath(path);
   if (!system) return false;
   const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(SecondsFromDosTime(dos_time)), 0}};
-  return utimensat(AT_FDCWD, system->c_str(), times, 0) == 0;
+  // The name as given is tried by the call itself; only a missing one is
+  // looked for in other letters.
+  if (utimensat(AT_FDCWD, system->c_str(), times, 0) == 0) return true;
+  if (errno != ENOENT) return false;
+  const auto existing = ResolveSystemPath(*system);
+  return existing && utimensat(AT_FDCWD, existing->c_str(), times, 0) == 0;
 }
 
 bool ShortName(std::string_view, std::string& short_name) {
@@ -281,6 +302,25 @@ bool CreateExclusive(std::string_view path) {
   NoteAdded(target);
   return true;
 }
+
+int OpenForAppending(std::string_view path) {
+  const auto system = SystemPath(path);
+  if (!system) return -1;
+  // The usual case, a file that exists under the very name, costs one call.
+  const int descriptor = open(system->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (descriptor >= 0 || errno != ENOENT) return descriptor;
+  const std::string target = ResolveSystemPath(*system).value_or(TargetSystemPath(*system));
+  NoteBeforeChange(target);
+  const int created = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (created >= 0) NoteAdded(target);
+  return created;
+}
+
+bool AppendBytes(int descriptor, std::string_view bytes) {
+  return WriteAll(descriptor, bytes.data(), bytes.size());
+}
+
+bool CloseDescriptor(int descriptor) { return close(descriptor) == 0; }
 
 std::string CurrentDirectory() {
   char* current = getcwd(nullptr, 0);

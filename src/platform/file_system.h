@@ -92,6 +92,17 @@ std::string ReadWholeFile(std::string_view path);
 // other letters (another program's flag) counts as existing: false, EEXIST.
 bool CreateExclusive(std::string_view path);
 
+// Opens the file for appending (every write goes to its end, also after
+// another program appended), creating it when there is none; an existing file
+// is found under whatever letter case it has. The descriptor, or -1 with
+// errno set.
+int OpenForAppending(std::string_view path);
+// Writes all of `bytes` through the descriptor; false, errno set, when the
+// system refused.
+bool AppendBytes(int descriptor, std::string_view bytes);
+// False, errno set, when closing reported a failed write.
+bool CloseDescriptor(int descriptor);
+
 std::string CurrentDirectory();
 bool SetCurrentDirectory(std::string_view path);
 

@@ -2,8 +2,8 @@
 #include "shell/version.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/environment.h"
@@ -37,27 +37,20 @@ struct Log::State {
   std::string path;
   bool close_each_line = false;
   LogClock clock;
-  std::FILE* file = nullptr;
+  int file = -1;
   bool closed = false;
   int max_level = 0;
   std::vector<std::string> kept_lines;
   LogListener* listener = nullptr;
 
   void OpenFile() {
-    // An existing log is appended to under whatever letter case it has.
-    const std::string name = platform::ResolveExisting(path).value_or(path);
-    const std::optional<std::string> system_name = platform::ToSystemExact(name);
-    if (system_name) file = std::fopen(system_name->c_str(), "ab");
-    if (file == nullptr) {
-      const std::string reason = system_name ? platform::LastErrorText() : std::string("bad name");
-      throw IoError("Cannot open the log file " + path + ": " + reason);
-    }
+    file = platform::OpenForAppending(path);
+    if (file < 0) throw IoError("Cannot open the log file " + path + ": " + platform::LastErrorText());
   }
 
   void CloseFile() {
-    std::FILE* open_file = file;
-    file = nullptr;
-    if (open_file != nullptr && std::fclose(open_file) != 0)
+    const int open_file = std::exchange(file, -1);
+    if (open_file >= 0 && !platform::CloseDescriptor(open_file))
       throw IoError("Cannot write the log file " + path + ": " + platform::LastErrorText());
   }
 
@@ -65,11 +58,14 @@ struct Log::State {
   // line is closed. A file that refused a write is closed, so that the next
   // line tries afresh.
   void Append(std::string_view bytes) {
-    if (file == nullptr) OpenFile();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
+    if (file < 0) OpenFile();
+    const bool written = platform::AppendBytes(file, bytes);
     const std::string reason = written ? std::string() : platform::LastErrorText();
-    if (close_each_line || !written) CloseFile();
+    if (!written) {
+      platform::CloseDescriptor(std::exchange(file, -1));
+    } else if (close_each_line) {
+      CloseFile();
+    }
     if (!written) throw IoError("Cannot write the log file " + path + ": " + reason);
   }
 };
