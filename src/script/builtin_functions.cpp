@@ -1,12 +1,11 @@
 #include "script/builtin_functions.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 
 #include "platform/clock.h"
+#include "shell/size_text.h"
 #include "shell/wildcard.h"
 
 namespace arbolet {
@@ -74,33 +73,9 @@ std::int32_t RandomBelow(std::int32_t limit) {
   return std::uniform_int_distribution<std::int32_t>(0, limit - 1)(generator);
 }
 
-ShortText Printed(const char* format, double value, char unit) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  ShortText text(buffer);
-  text.Append(unit);
-  return text;
-}
-
-// Whole units are printed as a truncated number without a fraction; going
-// through a double keeps a size far beyond any integer type defined.
-// Adding 0.0 turns the -0 of a small negative fraction into 0.
-ShortText WholeUnits(double value, char unit) { return Printed("%4.0f", std::trunc(value) + 0.0, unit); }
-
 }  // namespace
 
-ShortText ShortSizeText(double x) {
-  constexpr double kKilo = 1024.0, kMega = 1048576.0, kGiga = 1073741824.0;
-  if (x < 1024.0) return WholeUnits(x, 'B');
-  if (x < 10240.0) return Printed("%4.2f", x / kKilo, 'K');
-  if (x < 102400.0) return Printed("%4.1f", x / kKilo, 'K');
-  if (x < 1048576.0) return WholeUnits(x / kKilo, 'K');
-  if (x < 10485760.0) return Printed("%4.2f", x / kMega, 'M');
-  if (x < 104857600.0) return Printed("%4.1f", x / kMega, 'M');
-  if (x < 1073741824.0) return WholeUnits(x / kMega, 'M');
-  if (x < 10737418240.0) return Printed("%4.2f", x / kGiga, 'G');
-  return Printed("%4.1f", x / kGiga, 'G');
-}
+ShortText ShortSizeText(double x) { return ShortText(SizeTextOf(x).View()); }
 
 void RegisterBuiltinFunctions(Translator& translator, CommentSource file_comment) {
   translator.CreateFunction("Pad", ValueType::String, "SI", [](Arguments a) {

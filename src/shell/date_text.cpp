@@ -1,6 +1,6 @@
 #include "shell/date_text.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/clock.h"
 #include "shell/text_helpers.h"
@@ -16,16 +16,29 @@ const char* MonthAbbreviation(int month) {
   return month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
 }
 
+// "%02d" of a small number that is not negative, more digits when needed.
+void AppendTwoDigits(std::string& text, int number) {
+  if (number >= 100) {
+    text += std::to_string(number);
+    return;
+  }
+  text += static_cast<char>('0' + number / 10);
+  text += static_cast<char>('0' + number % 10);
+}
+
 }  // namespace
 
 std::string DateText(std::uint32_t file_time) {
+  // Built by hand: file lists ask for one per file.
   const platform::LocalTime time = platform::UnpackDosTime(file_time);
   const int year = time.Year >= 2000 ? time.Year - 2000 : time.Year - 1900;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%2d-%3s-%2d", time.Day, MonthAbbreviation(time.Month), year);
-  std::string text(buffer);
-  if (text.size() > 0 && text[0] == ' ') text[0] = '0';
-  if (text.size() > 7 && text[7] == ' ') text[7] = '0';
+  std::string text;
+  text.reserve(10);
+  AppendTwoDigits(text, time.Day);
+  text += '-';
+  text += MonthAbbreviation(time.Month);
+  text += '-';
+  AppendTwoDigits(text, year);
   return text;
 }
 
