@@ -10,8 +10,8 @@ namespace arbolet {
 
 namespace {
 
-// The upper-case form of a name, built on the stack for the usual short
-// names so that lookups made while evaluating do not allocate.
+// The upper-case form of a name with its hash, built on the stack for the
+// usual short names so that lookups made while evaluating do not allocate.
 class UpperName {
  public:
   UpperName(const UpperName&) = delete;
@@ -20,17 +20,19 @@ class UpperName {
     if (name.size() > sizeof buffer_) {
       long_ = ToUpper(name);
       view_ = long_;
-      return;
+    } else {
+      for (std::size_t i = 0; i < name.size(); ++i) buffer_[i] = UpperChar(name[i]);
+      view_ = std::string_view(buffer_, name.size());
     }
-    for (std::size_t i = 0; i < name.size(); ++i) buffer_[i] = UpperChar(name[i]);
-    view_ = std::string_view(buffer_, name.size());
+    hash_ = SymbolTable::NameHash(view_);
   }
-  std::string_view View() const { return view_; }
+  SymbolTable::FoldedName Folded() const { return {view_, hash_}; }
 
  private:
   char buffer_[255];
   std::string long_;
   std::string_view view_;
+  std::size_t hash_ = 0;
 };
 
 std::string Quoted(std::string_view name) {
@@ -57,7 +59,7 @@ void SymbolTable::CreateVar(ValueType type, std::string_view name) {
 }
 
 void SymbolTable::DropVar(std::string_view name) {
-  const auto found = entries_.find(UpperName(name).View());
+  const auto found = entries_.find(UpperName(name).Folded());
   if (found == entries_.end() || found->second.Kind != SymbolKind::Variable)
     Fail(kDropVarPrefix, name, kDoesNotExist);
   entries_.erase(found);
@@ -83,7 +85,7 @@ void SymbolTable::SetVar(std::string_view name, std::string_view text) {
 
 void SymbolTable::CreateFunction(std::string_view name, ValueType result,
                                  std::string_view signature, Routine routine) {
-  const auto old = entries_.find(UpperName(name).View());
+  const auto old = entries_.find(UpperName(name).Folded());
   if (old != entries_.end()) entries_.erase(old);
   std::string letters = ToUpper(signature);
   if (letters.size() > kMaxParameters) throw Error(std::string(kTooManyParameters));
@@ -99,13 +101,24 @@ void SymbolTable::CreateFunction(std::string_view name, ValueType result,
   entries_.emplace(std::move(key), std::move(symbol));
 }
 
+std::size_t SymbolTable::NameHash(std::string_view upper) {
+  std::size_t hash = kHashSeed;
+  for (char c : upper) hash = HashStep(hash, c);
+  return hash;
+}
+
+Symbol* SymbolTable::Find(FoldedName name) {
+  const auto found = entries_.find(name);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
 Symbol* SymbolTable::Find(std::string_view name) {
-  const auto found = entries_.find(UpperName(name).View());
+  const auto found = entries_.find(UpperName(name).Folded());
   return found == entries_.end() ? nullptr : &found->second;
 }
 
 const Symbol* SymbolTable::Find(std::string_view name) const {
-  const auto found = entries_.find(UpperName(name).View());
+  const auto found = entries_.find(UpperName(name).Folded());
   return found == entries_.end() ? nullptr : &found->second;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The symbol table of a translator: the script's variables and the functions
-// its expressions may call, ordered by name. Names are kept in upper case
+// its expressions may call, hashed by name. Names are kept in upper case
 // (CP866 case table), so every lookup ignores letter case.
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,10 +73,39 @@ class SymbolTable {
   Symbol* Find(std::string_view name);
   const Symbol* Find(std::string_view name) const;
 
+  // A name already in upper case together with its NameHash: the form in
+  // which the expression reader looks names up, having folded and hashed
+  // each word while it read it.
+  struct FoldedName {
+    std::string_view Upper;
+    std::size_t Hash;
+  };
+  // The hash of an upper-case name, one byte at a time, so that a reader can
+  // compute it as it goes (start from kHashSeed, then HashStep per byte).
+  static constexpr std::size_t kHashSeed = 14695981039346656037ull;
+  static constexpr std::size_t HashStep(std::size_t hash, char upper) {
+    return (hash ^ static_cast<unsigned char>(upper)) * 1099511628211ull;
+  }
+  static std::size_t NameHash(std::string_view upper);
+  Symbol* Find(FoldedName name);
+
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const std::string& upper) const { return NameHash(upper); }
+    std::size_t operator()(const FoldedName& name) const { return name.Hash; }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+    bool operator()(const FoldedName& a, const std::string& b) const { return a.Upper == b; }
+    bool operator()(const std::string& a, const FoldedName& b) const { return a == b.Upper; }
+  };
+
   void Store(std::string_view name, const Value& value);
 
-  std::map<std::string, Symbol, std::less<>> entries_;
+  // Node-based: an entry stays where it is while the table grows.
+  std::unordered_map<std::string, Symbol, KeyHash, KeyEqual> entries_;
 };
 
 }  // namespace arbolet

@@ -14,6 +14,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Expressions are at most 255 bytes long, and so are their words.
+constexpr std::size_t kMaxWordLength = 255;
+
 // "A" to "z" in the code table, which takes in "[", "\", "]", "^", "_" and
 // the back quote besides the Latin letters.
 bool StartsWord(char c) { return c >= 'A' && c <= 'z'; }
@@ -130,22 +133,33 @@ void TokenReader::ReadNumber() {
 }
 
 void TokenReader::ReadWord() {
+  // The word is folded to upper case and hashed as it is read, so that the
+  // keywords and the symbol table are looked up without reading it again.
   const std::size_t start = next_;
-  while (next_ < text_.size() && (StartsWord(text_[next_]) || IsDigit(text_[next_]))) ++next_;
+  char upper[kMaxWordLength];
+  std::size_t length = 0;
+  std::size_t hash = SymbolTable::kHashSeed;
+  while (next_ < text_.size() && (StartsWord(text_[next_]) || IsDigit(text_[next_]))) {
+    const char folded = UpperChar(text_[next_++]);
+    if (length < kMaxWordLength) upper[length++] = folded;
+    hash = SymbolTable::HashStep(hash, folded);
+  }
   const std::string_view word = text_.substr(start, next_ - start);
-  if (SameText(word, "TRUE") || SameText(word, "FALSE")) {
+  const std::string_view folded(upper, length);
+  if (folded == "TRUE" || folded == "FALSE") {
     token_.Kind = TokenKind::Literal;
     token_.Literal = Value::OfBool(word.size() == 4);
     return;
   }
   for (const WordOperator& op : kWordOperators) {
-    if (SameText(word, op.Word)) {
+    if (folded == op.Word) {
       token_.Kind = TokenKind::Operator;
       token_.Code = op.Code;
       return;
     }
   }
-  Symbol* symbol = symbols_.Find(word);
+  Symbol* symbol = word.size() <= kMaxWordLength ? symbols_.Find(SymbolTable::FoldedName{folded, hash})
+                                                 : symbols_.Find(word);
   if (!symbol) throw Error(std::string(kUnknownIdentifier) + "\"" + std::string(word) + "\"");
   token_.Entry = symbol;
   if (symbol->Kind == SymbolKind::Variable) {
