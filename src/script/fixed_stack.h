@@ -22,6 +22,11 @@ class FixedStack {
     if (size_ == Capacity) throw Error(std::string(overflow_text_));
     items_[size_++] = item;
   }
+  // A new top item for the caller to fill in place.
+  T& PushSlot() {
+    if (size_ == Capacity) throw Error(std::string(overflow_text_));
+    return items_[size_++];
+  }
   T Pop() {
     if (size_ == 0) throw Error(std::string(underflow_text_));
     return items_[--size_];

@@ -208,27 +208,30 @@ Value ApplyUnary(Operator op, const Value& operand) {
   OperandMismatch();
 }
 
-Value ApplyAssignment(Operator op, Value& stored, const Value& right) {
+void ApplyAssignment(Operator op, Value& stored, const Value& right) {
   if (!IsAssignment(op)) Fail(kApplyAssignmentConfused);
-  const Value r = Convert(right, stored.Type());
-  const Value old = stored.Plain();
-  if (op == Operator::Assign) {
-    stored = r;
-    return old;
-  }
   const ValueType type = stored.Type();
+  if (op == Operator::Assign) {
+    if (right.Type() == type) {
+      stored = right;
+      stored.SetVariable(nullptr);
+    } else {
+      stored = Convert(right, type);
+    }
+    return;
+  }
+  const Value r = right.Type() == type ? right.Plain() : Convert(right, type);
   const bool numeric = type == ValueType::Integer || type == ValueType::Float;
-  if (op == Operator::AddAssign && (numeric || type == ValueType::String)) {
-    stored = Arithmetic(Operator::Add, old, r);
-    return old;
+  if (op == Operator::AddAssign && type == ValueType::String) {
+    stored.AppendString(r.String());
+    return;
   }
   if (!numeric) OperandMismatch();
   const Operator arithmetic = op == Operator::AddAssign        ? Operator::Add
                               : op == Operator::SubtractAssign ? Operator::Subtract
                               : op == Operator::MultiplyAssign ? Operator::Multiply
                                                                : Operator::Divide;
-  stored = Arithmetic(arithmetic, old, r);
-  return old;
+  stored = Arithmetic(arithmetic, stored, r);
 }
 
 }  // namespace arbolet

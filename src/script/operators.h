@@ -61,8 +61,8 @@ Value ApplyOperator(Operator op, const Value& left, const Value& right);
 Value ApplyUnary(Operator op, const Value& operand);
 
 // Converts `right` to the type of `stored` (a variable's value), combines
-// the two as `op` says and stores the outcome in `stored`. Returns what
-// `stored` held before, plain.
-Value ApplyAssignment(Operator op, Value& stored, const Value& right);
+// the two as `op` says and stores the outcome, plain, in `stored`. The
+// translator keeps what `stored` held before as the assignment's value.
+void ApplyAssignment(Operator op, Value& stored, const Value& right);
 
 }  // namespace arbolet

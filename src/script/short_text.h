@@ -16,12 +16,9 @@ class ShortText {
 
   ShortText() = default;
   explicit ShortText(std::string_view text) { Assign(text); }
-  ShortText(const ShortText& other) : length_(other.length_) {
-    std::memcpy(bytes_, other.bytes_, length_);
-  }
+  ShortText(const ShortText& other) { CopyFrom(other); }
   ShortText& operator=(const ShortText& other) {
-    length_ = other.length_;
-    std::memmove(bytes_, other.bytes_, length_);
+    if (this != &other) CopyFrom(other);
     return *this;
   }
 
@@ -47,6 +44,19 @@ class ShortText {
   bool Empty() const { return length_ == 0; }
 
  private:
+  // Values are copied all the time while expressions are evaluated, and
+  // most texts are short: those go as one block of fixed size, which the
+  // compiler copies in place of a call.
+  static constexpr std::size_t kShortBlock = 32;
+  void CopyFrom(const ShortText& other) {
+    length_ = other.length_;
+    if (length_ < kShortBlock) {
+      std::memcpy(bytes_, other.bytes_, kShortBlock);
+    } else {
+      std::memcpy(bytes_, other.bytes_, length_);
+    }
+  }
+
   unsigned char length_ = 0;
   char bytes_[kCapacity];
 };

@@ -50,19 +50,17 @@ std::string Quoted(std::string_view name) {
 
 void SymbolTable::CreateVar(ValueType type, std::string_view name) {
   if (Find(name)) Fail(kCreateVarPrefix, name, kAlreadyExists);
-  Symbol symbol;
-  symbol.Name = ToUpper(name);
-  symbol.Kind = SymbolKind::Variable;
-  symbol.Stored = Value::Zero(type);
-  std::string key = symbol.Name;
-  entries_.emplace(std::move(key), std::move(symbol));
+  auto symbol = std::make_unique<Symbol>();
+  symbol->Name = ToUpper(name);
+  symbol->Kind = SymbolKind::Variable;
+  symbol->Stored = Value::Zero(type);
+  Insert(std::move(symbol));
 }
 
 void SymbolTable::DropVar(std::string_view name) {
-  const auto found = entries_.find(UpperName(name).Folded());
-  if (found == entries_.end() || found->second.Kind != SymbolKind::Variable)
-    Fail(kDropVarPrefix, name, kDoesNotExist);
-  entries_.erase(found);
+  Slot* slot = Locate(UpperName(name).Folded());
+  if (!slot || slot->Entry->Kind != SymbolKind::Variable) Fail(kDropVarPrefix, name, kDoesNotExist);
+  Erase(*slot);
 }
 
 void SymbolTable::Store(std::string_view name, const Value& value) {
@@ -85,20 +83,18 @@ void SymbolTable::SetVar(std::string_view name, std::string_view text) {
 
 void SymbolTable::CreateFunction(std::string_view name, ValueType result,
                                  std::string_view signature, Routine routine) {
-  const auto old = entries_.find(UpperName(name).Folded());
-  if (old != entries_.end()) entries_.erase(old);
+  if (Slot* old = Locate(UpperName(name).Folded())) Erase(*old);
   std::string letters = ToUpper(signature);
   if (letters.size() > kMaxParameters) throw Error(std::string(kTooManyParameters));
   for (char letter : letters)
     if (!TypeOfLetter(letter)) throw Error(std::string(kUnknownParameterType));
-  Symbol symbol;
-  symbol.Name = ToUpper(name);
-  symbol.Kind = SymbolKind::Function;
-  symbol.ResultType = result;
-  symbol.Signature = std::move(letters);
-  symbol.Compute = std::move(routine);
-  std::string key = symbol.Name;
-  entries_.emplace(std::move(key), std::move(symbol));
+  auto symbol = std::make_unique<Symbol>();
+  symbol->Name = ToUpper(name);
+  symbol->Kind = SymbolKind::Function;
+  symbol->ResultType = result;
+  symbol->Signature = std::move(letters);
+  symbol->Compute = std::move(routine);
+  Insert(std::move(symbol));
 }
 
 std::size_t SymbolTable::NameHash(std::string_view upper) {
@@ -107,19 +103,51 @@ std::size_t SymbolTable::NameHash(std::string_view upper) {
   return hash;
 }
 
-Symbol* SymbolTable::Find(FoldedName name) {
-  const auto found = entries_.find(name);
-  return found == entries_.end() ? nullptr : &found->second;
+SymbolTable::Slot* SymbolTable::Locate(FoldedName name) {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = name.Hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.Entry) {
+      if (slot.Hash == name.Hash && slot.Entry->Name == name.Upper) return &slot;
+    } else if (!slot.Removed) {
+      return nullptr;
+    }
+  }
 }
 
-Symbol* SymbolTable::Find(std::string_view name) {
-  const auto found = entries_.find(UpperName(name).Folded());
-  return found == entries_.end() ? nullptr : &found->second;
+void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
+  if (2 * (occupied_ + 1) > slots_.size()) Rebuild(slots_.empty() ? 64 : 2 * slots_.size());
+  const std::size_t hash = NameHash(symbol->Name);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].Entry) i = (i + 1) & mask;
+  if (!slots_[i].Removed) ++occupied_;
+  slots_[i] = Slot{hash, std::move(symbol), false};
 }
+
+void SymbolTable::Erase(Slot& slot) {
+  slot.Entry.reset();
+  slot.Removed = true;
+}
+
+// Marks pile up as loops create and remove their variables again and again;
+// a table whose entries alone fill less than a quarter keeps its size.
+void SymbolTable::Rebuild(std::size_t size) {
+  std::vector<Slot> old = std::move(slots_);
+  std::size_t entries = 0;
+  for (const Slot& slot : old) entries += slot.Entry ? 1 : 0;
+  if (4 * (entries + 1) <= old.size()) size = old.size();
+  slots_ = std::vector<Slot>(size);
+  occupied_ = 0;
+  for (Slot& slot : old)
+    if (slot.Entry) Insert(std::move(slot.Entry));
+}
+
+Symbol* SymbolTable::Find(std::string_view name) { return Find(UpperName(name).Folded()); }
 
 const Symbol* SymbolTable::Find(std::string_view name) const {
-  const auto found = entries_.find(UpperName(name).Folded());
-  return found == entries_.end() ? nullptr : &found->second;
+  return const_cast<SymbolTable*>(this)->Find(name);
 }
 
 }  // namespace arbolet

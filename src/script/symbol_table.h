@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/value.h"
 
@@ -87,25 +88,46 @@ class SymbolTable {
     return (hash ^ static_cast<unsigned char>(upper)) * 1099511628211ull;
   }
   static std::size_t NameHash(std::string_view upper);
-  Symbol* Find(FoldedName name);
+  // Inline: the expression reader asks this for every name it reads.
+  Symbol* Find(FoldedName name) {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = name.Hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.Hash == name.Hash && slot.Entry && SameBytes(slot.Entry->Name, name.Upper))
+        return slot.Entry.get();
+      if (!slot.Entry && !slot.Removed) return nullptr;
+    }
+  }
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const std::string& upper) const { return NameHash(upper); }
-    std::size_t operator()(const FoldedName& name) const { return name.Hash; }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
-    bool operator()(const FoldedName& a, const std::string& b) const { return a.Upper == b; }
-    bool operator()(const std::string& a, const FoldedName& b) const { return a == b.Upper; }
+  // The entries sit in an open-addressed table of a power-of-two size, at
+  // most half full, probed one slot after another: a lookup is one hash
+  // comparison and, nearly always, one name comparison. A removed entry
+  // leaves a mark that lookups pass over; marks go when the table is
+  // rebuilt.
+  struct Slot {
+    std::size_t Hash = 0;
+    std::unique_ptr<Symbol> Entry;  // stays where it is when the table grows
+    bool Removed = false;
   };
 
+  // Names are short: a loop beats a call to memcmp.
+  static bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+  Slot* Locate(FoldedName name);
+  void Insert(std::unique_ptr<Symbol> symbol);
+  void Erase(Slot& slot);
+  void Rebuild(std::size_t size);
   void Store(std::string_view name, const Value& value);
 
-  // Node-based: an entry stays where it is while the table grows.
-  std::unordered_map<std::string, Symbol, KeyHash, KeyEqual> entries_;
+  std::vector<Slot> slots_;
+  std::size_t occupied_ = 0;  // entries and marks
 };
 
 }  // namespace arbolet

@@ -1,5 +1,7 @@
 #include "script/token_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -12,14 +14,14 @@ namespace arbolet {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Expressions are at most 255 bytes long, and so are their words.
 constexpr std::size_t kMaxWordLength = 255;
 
 // "A" to "z" in the code table, which takes in "[", "\", "]", "^", "_" and
 // the back quote besides the Latin letters.
-bool StartsWord(char c) { return c >= 'A' && c <= 'z'; }
+constexpr bool StartsWord(char c) { return c >= 'A' && c <= 'z'; }
 
 // Signs of two characters are looked for first, so that "<=" is never read
 // as "<" followed by "=".
@@ -68,6 +70,15 @@ std::optional<Operator> OneCharacterSign(char c) {
   }
   return std::nullopt;
 }
+
+// For each byte, its upper-case form when it may stand inside a word (the
+// word-starting characters and the digits), else 0.
+constexpr auto kWordFold = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    if (StartsWord(static_cast<char>(c)) || IsDigit(static_cast<char>(c))) table[c] = UpperChar(static_cast<char>(c));
+  return table;
+}();
 
 struct WordOperator {
   std::string_view Word;
@@ -132,32 +143,50 @@ void TokenReader::ReadNumber() {
   token_.Literal = Value::OfInteger(static_cast<std::int32_t>(number));
 }
 
+namespace {
+
+// The Bool literals and the word operators, found by their upper-case
+// spelling; words of other lengths are never looked at.
+bool ReadKeyword(std::string_view upper, Token& token) {
+  if (upper.size() < 2 || upper.size() > 5) return false;
+  if (upper == "TRUE" || upper == "FALSE") {
+    token.Kind = TokenKind::Literal;
+    token.Literal = Value::OfBool(upper.size() == 4);
+    return true;
+  }
+  for (const WordOperator& op : kWordOperators) {
+    if (upper == op.Word) {
+      token.Kind = TokenKind::Operator;
+      token.Code = op.Code;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void TokenReader::ReadWord() {
   // The word is folded to upper case and hashed as it is read, so that the
   // keywords and the symbol table are looked up without reading it again.
+  // Texts are at most 255 bytes long, and so is a word and its folded copy.
   const std::size_t start = next_;
+  const char* const first = text_.data() + start;
+  const std::size_t room = std::min(text_.size() - start, kMaxWordLength);
   char upper[kMaxWordLength];
   std::size_t length = 0;
   std::size_t hash = SymbolTable::kHashSeed;
-  while (next_ < text_.size() && (StartsWord(text_[next_]) || IsDigit(text_[next_]))) {
-    const char folded = UpperChar(text_[next_++]);
-    if (length < kMaxWordLength) upper[length++] = folded;
+  for (; length < room; ++length) {
+    const char folded = kWordFold[static_cast<unsigned char>(first[length])];
+    if (folded == 0) break;
+    upper[length] = folded;
     hash = SymbolTable::HashStep(hash, folded);
   }
+  next_ = start + length;
+  while (next_ < text_.size() && kWordFold[static_cast<unsigned char>(text_[next_])] != 0) ++next_;
   const std::string_view word = text_.substr(start, next_ - start);
   const std::string_view folded(upper, length);
-  if (folded == "TRUE" || folded == "FALSE") {
-    token_.Kind = TokenKind::Literal;
-    token_.Literal = Value::OfBool(word.size() == 4);
-    return;
-  }
-  for (const WordOperator& op : kWordOperators) {
-    if (folded == op.Word) {
-      token_.Kind = TokenKind::Operator;
-      token_.Code = op.Code;
-      return;
-    }
-  }
+  if (ReadKeyword(folded, token_)) return;
   Symbol* symbol = word.size() <= kMaxWordLength ? symbols_.Find(SymbolTable::FoldedName{folded, hash})
                                                  : symbols_.Find(word);
   if (!symbol) throw Error(std::string(kUnknownIdentifier) + "\"" + std::string(word) + "\"");
@@ -172,23 +201,24 @@ void TokenReader::ReadWord() {
   token_.Kind = TokenKind::FunctionCall;
 }
 
+// The text goes straight into the token's literal, a run of characters
+// between doubled quotes at a time.
 void TokenReader::ReadString() {
   const char quote = text_[next_++];
-  ShortText text;
-  for (;;) {
-    if (next_ >= text_.size()) throw Error(std::string(kUnclosedLiteral));
-    const char c = text_[next_++];
-    if (c == quote) {
-      if (next_ < text_.size() && text_[next_] == quote) {
-        ++next_;
-      } else {
-        break;
-      }
-    }
-    text.Append(c);
-  }
   token_.Kind = TokenKind::Literal;
-  token_.Literal = Value::OfString(text.View());
+  token_.Literal = Value::OfString({});
+  for (;;) {
+    const std::size_t end = text_.find(quote, next_);
+    if (end == std::string_view::npos) {
+      next_ = text_.size();
+      throw Error(std::string(kUnclosedLiteral));
+    }
+    const bool doubled = end + 1 < text_.size() && text_[end + 1] == quote;
+    token_.Literal.AppendString(text_.substr(next_, end - next_ + (doubled ? 1 : 0)));
+    next_ = end + 1;
+    if (!doubled) return;
+    ++next_;
+  }
 }
 
 void TokenReader::ReadOperator() {

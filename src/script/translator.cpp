@@ -40,7 +40,8 @@ void Translator::Translate(std::string_view text) {
   if (reader_.Current().Kind != TokenKind::End) Fail(kEndOfExpressionExpected);
   while (!operators_.Empty()) ApplyTop();
   if (operands_.Size() > 1) Fail(kTranslateConfused);
-  result_ = operands_.Pop().Plain();
+  result_ = operands_.Top();
+  result_.SetVariable(nullptr);
 }
 
 const Value& Translator::Evaluate(std::string_view text) {
@@ -112,7 +113,9 @@ void Translator::ReadPrimary() {
 // before the change, plain.
 void Translator::ReadVariable() {
   Symbol& variable = *reader_.Current().Entry;
-  operands_.Push(Value(variable.Stored).SetVariable(&variable));
+  Value& pushed = operands_.PushSlot();
+  pushed = variable.Stored;
+  pushed.SetVariable(&variable);
   reader_.Advance();
   const Token& next = reader_.Current();
   if (IsOperator(next, Operator::Increment) || IsOperator(next, Operator::Decrement)) {
@@ -207,21 +210,34 @@ void Translator::ApplyTop() {
     operand = ApplyUnary(op, operand);
   } else if (IsBinary(op)) {
     // Computed in place: the operands stay on the stack until the result
-    // replaces them.
+    // replaces them. Joining texts, the commonest operation of all, appends
+    // to the left text where it stands.
     const Value& right = operands_.FromTop(0);
     Value& left = operands_.FromTop(1);
-    left = ApplyOperator(op, left, right);
+    if (op == Operator::Add && left.Type() == ValueType::String && right.Type() == ValueType::String) {
+      left.AppendString(right.String());
+      left.SetVariable(nullptr);
+    } else {
+      left = ApplyOperator(op, left, right);
+    }
     operands_.Drop(1);
   } else {
     Fail(kApplyOperatorConfused);
   }
 }
 
+// The old value of the variable takes the place of both operands.
 void Translator::ApplyAssignmentOnStack(Operator op) {
-  const Value right = operands_.Pop();
-  const Value left = operands_.Pop();
-  if (!left.Variable()) Fail(kNotAnLvalue);
-  operands_.Push(ApplyAssignment(op, left.Variable()->Stored, right));
+  const Value& right = operands_.FromTop(0);
+  Value& left = operands_.FromTop(1);
+  Symbol* variable = left.Variable();
+  if (!variable) Fail(kNotAnLvalue);
+  // The value is the variable's as the assignment finds it: an increment or
+  // an assignment on the right may have changed it since it was read.
+  left = variable->Stored;
+  left.SetVariable(nullptr);
+  ApplyAssignment(op, variable->Stored, right);
+  operands_.Drop(1);
 }
 
 }  // namespace arbolet

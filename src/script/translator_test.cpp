@@ -208,6 +208,9 @@ TEST_F(TranslatorTest, ExpressionsYieldTheirValues) {
       {"s := 'new'", "String abc"},
       {"t := FALSE", "Bool True"},
       {"x := 1", "Float 2.5"},
+      // ... as the assignment finds it, after what the right side changed.
+      {"a := a++", "Integer 4"},
+      {"a := (a := 5) + 1", "Integer 5"},
   };
   for (const ValueCase& c : cases) {
     Sample fresh;
