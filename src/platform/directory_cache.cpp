@@ -57,13 +57,19 @@ DirectoryCache& DirectoryCache::Instance() {
 }
 
 DirectoryCache::Listing DirectoryCache::MakeListing(const struct stat& status,
-                                                    const std::vector<std::string>& names) {
+                                                    std::vector<std::string> names) {
   Listing listing;
   listing.Time = status.st_mtim;
-  listing.Names.reserve(names.size());
-  for (const std::string& name : names)
-    if (auto folded = FoldedName(name)) listing.Names[*folded].push_back(name);
+  listing.Unfiled = std::move(names);
   return listing;
+}
+
+void DirectoryCache::File(Listing& listing) {
+  if (listing.Unfiled.empty()) return;
+  listing.Names.reserve(listing.Names.size() + listing.Unfiled.size());
+  for (std::string& name : listing.Unfiled)
+    if (auto folded = FoldedName(name)) listing.Names[*folded].push_back(std::move(name));
+  std::vector<std::string>().swap(listing.Unfiled);
 }
 
 DirectoryCache::Listing* DirectoryCache::Existing(const std::string& directory, struct stat& status) {
@@ -82,21 +88,22 @@ DirectoryCache::Listing* DirectoryCache::Current(const std::string& directory) {
   std::vector<std::string> names;
   if (!ReadDirectoryNames(directory, names)) return nullptr;
   ++listings_read_;
-  return &(listings_[key] = MakeListing(status, names));
+  return &(listings_[key] = MakeListing(status, std::move(names)));
 }
 
 std::optional<std::string> DirectoryCache::Find(const std::string& directory,
                                                 std::string_view cp866_name) {
   Listing* listing = Current(directory);
   if (!listing) return std::nullopt;
+  File(*listing);
   const auto it = listing->Names.find(ToUpper(cp866_name));
   if (it == listing->Names.end() || it->second.empty()) return std::nullopt;
   return *std::min_element(it->second.begin(), it->second.end());
 }
 
-void DirectoryCache::Store(const struct stat& before, const std::vector<std::string>& names) {
+void DirectoryCache::Store(const struct stat& before, std::vector<std::string> names) {
   ++listings_read_;
-  listings_[Key{before.st_dev, before.st_ino}] = MakeListing(before, names);
+  listings_[Key{before.st_dev, before.st_ino}] = MakeListing(before, std::move(names));
 }
 
 void DirectoryCache::BeforeChange(const std::string& directory) {
@@ -111,6 +118,12 @@ void DirectoryCache::Added(const std::string& directory, const std::string& syst
   Listing* listing = Existing(directory, status);
   if (!listing) return;
   listing->Time = status.st_mtim;
+  // A listing not filed yet has all its names unfiled.
+  if (!listing->Unfiled.empty()) {
+    auto& unfiled = listing->Unfiled;
+    if (std::find(unfiled.begin(), unfiled.end(), system_name) == unfiled.end()) unfiled.push_back(system_name);
+    return;
+  }
   const auto folded = FoldedName(system_name);
   if (!folded) return;
   auto& names = listing->Names[*folded];
@@ -122,6 +135,10 @@ void DirectoryCache::Removed(const std::string& directory, const std::string& sy
   Listing* listing = Existing(directory, status);
   if (!listing) return;
   listing->Time = status.st_mtim;
+  if (!listing->Unfiled.empty()) {
+    std::erase(listing->Unfiled, system_name);
+    return;
+  }
   const auto folded = FoldedName(system_name);
   if (!folded) return;
   const auto it = listing->Names.find(*folded);

@@ -45,7 +45,7 @@ class DirectoryCache {
 
   // A listing that was read elsewhere (by a directory walk); `before` is the
   // directory's status taken before the reading began.
-  void Store(const struct stat& before, const std::vector<std::string>& names);
+  void Store(const struct stat& before, std::vector<std::string> names);
 
   // Around a change that the program makes in `directory`: BeforeChange drops
   // a listing that is already stale, so that Added and Removed, called after
@@ -72,15 +72,20 @@ class DirectoryCache {
   struct KeyHash {
     std::size_t operator()(const Key& key) const noexcept;
   };
+  // A listing is filed by folded name only when a lookup first needs it: a
+  // scan lists every directory but looks names up in few.
   struct Listing {
     timespec Time{};
+    // Names not filed yet.
+    std::vector<std::string> Unfiled;
     // Case-folded CP866 name -> the system names that fold to it.
     std::unordered_map<std::string, std::vector<std::string>> Names;
   };
+  static void File(Listing& listing);
 
   Listing* Current(const std::string& directory);
   Listing* Existing(const std::string& directory, struct stat& status);
-  static Listing MakeListing(const struct stat& status, const std::vector<std::string>& names);
+  static Listing MakeListing(const struct stat& status, std::vector<std::string> names);
 
   std::unordered_map<Key, Listing, KeyHash> listings_;
   std::size_t listings_read_ = 0;

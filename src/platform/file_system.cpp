@@ -138,7 +138,6 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
   }
   std::vector<std::string> names;
   if (!ReadDirectoryNames(*system, names)) throw IoError(FailureText(directory));
-  DirectoryCache::Instance().Store(before, names);
 
   // Each name is looked at relative to the open directory, which spares the
   // kernel walking the whole path once per file.
@@ -160,6 +159,7 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
     }
     entries.push_back(MakeFileInfo(std::move(*cp866), status));
   }
+  DirectoryCache::Instance().Store(before, std::move(names));
   return entries;
 }
 
