@@ -87,6 +87,22 @@ TEST(Clock, SecondsAndLocalTimeMeetThroughTheTimeZone) {
   EXPECT_EQ(SecondsFromDosTime(DosTimeFromSeconds(2208988801)), 2208988800);
 }
 
+// The last conversion is remembered, but only for the zone it was made in.
+TEST(Clock, ARememberedConversionFollowsTheTimeZone) {
+  const std::uint32_t time = PackDosTime({2003, 2, 5, 13, 45, 30});
+  std::int64_t moscow = 0, utc = 0;
+  {
+    ScopedTimeZone zone("MSK-3");
+    moscow = SecondsFromDosTime(time);
+    EXPECT_EQ(SecondsFromDosTime(time), moscow);
+  }
+  {
+    ScopedTimeZone zone("UTC0");
+    utc = SecondsFromDosTime(time);
+  }
+  EXPECT_EQ(utc - moscow, 3 * 3600);
+}
+
 TEST(Clock, NowAgreesWithTheSystemClock) {
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
   const std::int64_t now = NowSeconds();

@@ -149,5 +149,20 @@ TEST_F(DirectoryCacheTest, AWalkFillsTheListing) {
   EXPECT_EQ(Listings(), before + 1);
 }
 
+// A walk's listing is filed for lookups only when the first one comes; the
+// program's changes before that must still show.
+TEST_F(DirectoryCacheTest, ChangesBeforeTheFirstLookupOfAWalkedListingShow) {
+  WriteRaw(At("walked.txt"), "");
+  WriteRaw(At("gone.txt"), "");
+  ListDirectory(dir_.Path(), Entries::kFilesOnly);
+  const std::size_t before = Listings();
+  ReplaceFileContents(At("New.Txt"), "new");
+  EXPECT_TRUE(DeleteFileForced(At("gone.txt")));
+  EXPECT_TRUE(FileExists(At("NEW.TXT")));
+  EXPECT_TRUE(FileExists(At("WALKED.TXT")));
+  EXPECT_FALSE(FileExists(At("GONE.TXT")));
+  EXPECT_EQ(Listings(), before);
+}
+
 }  // namespace
 }  // namespace arbolet::platform

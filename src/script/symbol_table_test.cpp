@@ -46,6 +46,30 @@ TEST(SymbolTable, NewVariablesHoldTheirTypesZero) {
   EXPECT_EQ(table.Find("s")->Name, "S");
 }
 
+// Loops create and drop their variables once per area and file: the table
+// must keep finding every entry through growth and through the marks that
+// removals leave, and an entry must stay where it is while it lives.
+TEST(SymbolTable, EntriesSurviveGrowthAndRemovals) {
+  SymbolTable table;
+  const auto name = [](int i) { return "Var" + std::to_string(i); };
+  table.CreateVar(ValueType::Integer, "Kept");
+  Symbol* const kept = table.Find("kept");
+  for (int i = 0; i < 2000; ++i) table.CreateVar(ValueType::Integer, name(i));
+  for (int i = 0; i < 2000; i += 2) table.DropVar(name(i));
+  for (int round = 0; round < 300; ++round) {
+    table.CreateVar(ValueType::String, "Loop" + std::to_string(round % 7));
+    table.CreateFunction("F" + std::to_string(round % 5), ValueType::Integer, "I", Twice);
+    table.DropVar("Loop" + std::to_string(round % 7));
+  }
+  EXPECT_EQ(table.Find("KEPT"), kept);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(table.Find(name(i)) != nullptr, i % 2 == 1) << name(i);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(table.Find("f" + std::to_string(i))->Kind, SymbolKind::Function);
+  EXPECT_EQ(table.Find("Loop0"), nullptr);
+  for (int i = 0; i < 2000; i += 2) table.CreateVar(ValueType::Bool, name(i));
+  EXPECT_EQ(table.Find(name(1000))->Stored.Type(), ValueType::Bool);
+  EXPECT_EQ(table.Find(name(1001))->Stored.Type(), ValueType::Integer);
+}
+
 TEST(SymbolTable, NamesIgnoreLetterCaseCyrillicIncluded) {
   SymbolTable table;
   table.CreateVar(ValueType::Integer, "AreaName");
