@@ -103,19 +103,6 @@ std::size_t SymbolTable::NameHash(std::string_view upper) {
   return hash;
 }
 
-SymbolTable::Slot* SymbolTable::Locate(FoldedName name) {
-  if (slots_.empty()) return nullptr;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = name.Hash & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.Entry) {
-      if (slot.Hash == name.Hash && slot.Entry->Name == name.Upper) return &slot;
-    } else if (!slot.Removed) {
-      return nullptr;
-    }
-  }
-}
-
 void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
   if (2 * (occupied_ + 1) > slots_.size()) Rebuild(slots_.empty() ? 64 : 2 * slots_.size());
   const std::size_t hash = NameHash(symbol->Name);

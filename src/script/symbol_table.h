@@ -90,14 +90,8 @@ class SymbolTable {
   static std::size_t NameHash(std::string_view upper);
   // Inline: the expression reader asks this for every name it reads.
   Symbol* Find(FoldedName name) {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = name.Hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.Hash == name.Hash && slot.Entry && SameBytes(slot.Entry->Name, name.Upper))
-        return slot.Entry.get();
-      if (!slot.Entry && !slot.Removed) return nullptr;
-    }
+    Slot* slot = Locate(name);
+    return slot ? slot->Entry.get() : nullptr;
   }
 
  private:
@@ -120,7 +114,15 @@ class SymbolTable {
     return true;
   }
 
-  Slot* Locate(FoldedName name);
+  Slot* Locate(FoldedName name) {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = name.Hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.Hash == name.Hash && slot.Entry && SameBytes(slot.Entry->Name, name.Upper)) return &slot;
+      if (!slot.Entry && !slot.Removed) return nullptr;
+    }
+  }
   void Insert(std::unique_ptr<Symbol> symbol);
   void Erase(Slot& slot);
   void Rebuild(std::size_t size);
