@@ -220,7 +220,7 @@ void ApplyAssignment(Operator op, Value& stored, const Value& right) {
     }
     return;
   }
-  const Value r = right.Type() == type ? right.Plain() : Convert(right, type);
+  const Value r = Convert(right, type);
   const bool numeric = type == ValueType::Integer || type == ValueType::Float;
   if (op == Operator::AddAssign && type == ValueType::String) {
     stored.AppendString(r.String());
