@@ -21,9 +21,8 @@ std::string FileIn(std::string_view directory, std::string_view name) {
 
 // The sources in their order, given the files of the entry's display name
 // and of its FileName as the directory holds them.
-void DescribeFiles(const std::string& display_file, const std::string& file, FileEntry& entry,
-                   ArchiveLibrary& library) {
-  const Config& config = EntryConfig();
+void DescribeFiles(const Config& config, const std::string& display_file, const std::string& file,
+                   FileEntry& entry, ArchiveLibrary& library) {
   // An old description must not survive, even when no source finds a new one.
   entry.Lines.clear();
   entry.ResetCursor();
@@ -40,17 +39,17 @@ void Describe(std::string_view directory, FileEntry& entry) {
 }
 
 void Describe(std::string_view directory, FileEntry& entry, ArchiveLibrary& library) {
-  EntryConfig();
+  const Config& config = EntryConfig();
   const std::string file = FileIn(directory, entry.FileName);
   const std::string display_file =
       entry.DisplayName() == entry.FileName ? file : FileIn(directory, entry.DisplayName());
-  DescribeFiles(display_file, file, entry, library);
+  DescribeFiles(config, display_file, file, entry, library);
 }
 
 void DescribeFound(std::string_view directory, std::string_view disk_name, FileEntry& entry) {
-  EntryConfig();
+  const Config& config = EntryConfig();
   const std::string file = JoinPath(directory, disk_name);
-  DescribeFiles(file, file, entry, SystemArchiveLibrary());
+  DescribeFiles(config, file, file, entry, SystemArchiveLibrary());
 }
 
 }  // namespace arbolet
