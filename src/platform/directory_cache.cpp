@@ -31,19 +31,30 @@ bool DirectoryStatus(const std::string& directory, struct stat& status) {
 
 }  // namespace
 
-bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names) {
-  DIR* handle = opendir(directory.empty() ? "." : directory.c_str());
-  if (!handle) return false;
+OpenDirectory::OpenDirectory(const std::string& directory)
+    : handle_(opendir(directory.empty() ? "." : directory.c_str())) {}
+
+// Keeps errno: a failed reading is reported after the directory is closed.
+OpenDirectory::~OpenDirectory() {
+  if (!handle_) return;
+  const int error = errno;
+  closedir(handle_);
+  errno = error;
+}
+
+bool OpenDirectory::ReadNames(std::vector<std::string>& names) {
   errno = 0;
-  while (const dirent* entry = readdir(handle)) {
+  while (const dirent* entry = readdir(handle_)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
       names.emplace_back(entry->d_name);
     errno = 0;
   }
-  const int error = errno;
-  closedir(handle);
-  errno = error;
-  return error == 0;
+  return errno == 0;
+}
+
+bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names) {
+  OpenDirectory opened(directory);
+  return opened.Open() && opened.ReadNames(names);
 }
 
 std::size_t DirectoryCache::KeyHash::operator()(const Key& key) const noexcept {

@@ -34,17 +34,6 @@ FileInfo MakeFileInfo(std::string name, const struct stat& status) {
   return info;
 }
 
-// Closes the descriptor it was given, however the scope is left.
-struct OpenDescriptor {
-  explicit OpenDescriptor(int number) : Number(number) {}
-  OpenDescriptor(const OpenDescriptor&) = delete;
-  OpenDescriptor& operator=(const OpenDescriptor&) = delete;
-  ~OpenDescriptor() {
-    if (Number >= 0) close(Number);
-  }
-  const int Number;
-};
-
 // "<path>: <the system's reason>", the text of a failed file operation.
 std::string FailureText(std::string_view path) {
   return std::string(path) + ": " + LastErrorText();
@@ -136,19 +125,14 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
     errno = ENOTDIR;
     throw IoError(FailureText(directory));
   }
+  OpenDirectory opened(*system);
   std::vector<std::string> names;
-  if (!ReadDirectoryNames(*system, names)) throw IoError(FailureText(directory));
-
-  // Each name is looked at relative to the open directory, which spares the
-  // kernel walking the whole path once per file.
-  const OpenDescriptor opened(open(system->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const int directory_descriptor = opened.Number;
-  if (directory_descriptor < 0) throw IoError(FailureText(directory));
+  if (!opened.Open() || !opened.ReadNames(names)) throw IoError(FailureText(directory));
   std::vector<FileInfo> entries;
   entries.reserve(names.size());
   for (const std::string& name : names) {
     struct stat status;
-    if (fstatat(directory_descriptor, name.c_str(), &status, 0) != 0) continue;
+    if (fstatat(opened.Descriptor(), name.c_str(), &status, 0) != 0) continue;
     const bool listed = S_ISREG(status.st_mode) ||
                         (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories);
     if (!listed) continue;
