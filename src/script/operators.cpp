@@ -182,12 +182,21 @@ Value Compute(Operator op, const Value& l, const Value& r) {
 
 }  // namespace
 
-Value ApplyOperator(Operator op, const Value& left, const Value& right) {
+void ApplyOperator(Operator op, Value& left, const Value& right) {
+  // Joining texts is the commonest operation of all.
+  if (op == Operator::Add && left.Type() == ValueType::String && right.Type() == ValueType::String) {
+    left.AppendString(right.String());
+    left.SetVariable(nullptr);
+    return;
+  }
   const ValueType type = CommonType(left.Type(), right.Type());
   // Most operands already have the common type; copying them is the cost
   // worth saving here.
-  if (left.Type() == type && right.Type() == type) return Compute(op, left, right);
-  return Compute(op, Convert(left, type), Convert(right, type));
+  if (left.Type() == type && right.Type() == type) {
+    left = Compute(op, left, right);
+  } else {
+    left = Compute(op, Convert(left, type), Convert(right, type));
+  }
 }
 
 Value ApplyUnary(Operator op, const Value& operand) {

@@ -51,11 +51,13 @@ bool IsBinary(Operator op);
 bool IsAssignment(Operator op);
 bool IsPrefix(Operator op);  // UnaryPlus, UnaryMinus, Not
 
-// Brings both operands to their common type and computes a binary operator
-// other than an assignment; the result is plain. Integer arithmetic wraps in
-// 32 bits; an Integer division by zero raises "Division by zero" and the one
-// quotient that does not fit, -2147483648 / -1, raises "Integer overflow".
-Value ApplyOperator(Operator op, const Value& left, const Value& right);
+// Brings both operands to their common type, computes a binary operator
+// other than an assignment and leaves the result, plain, in `left` (joining
+// two texts appends to the left one where it stands). Integer arithmetic
+// wraps in 32 bits; an Integer division by zero raises "Division by zero" and
+// the one quotient that does not fit, -2147483648 / -1, raises "Integer
+// overflow".
+void ApplyOperator(Operator op, Value& left, const Value& right);
 
 // Unary plus and minus on Integer and Float, NOT on Bool.
 Value ApplyUnary(Operator op, const Value& operand);

@@ -169,7 +169,8 @@ bool ReadKeyword(std::string_view upper, Token& token) {
 void TokenReader::ReadWord() {
   // The word is folded to upper case and hashed as it is read, so that the
   // keywords and the symbol table are looked up without reading it again.
-  // Texts are at most 255 bytes long, and so is a word and its folded copy.
+  // The translator's texts are at most 255 bytes long; a longer word (in a
+  // longer text) is left to the symbol table's own folding.
   const std::size_t start = next_;
   const char* const first = text_.data() + start;
   const std::size_t room = std::min(text_.size() - start, kMaxWordLength);

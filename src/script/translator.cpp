@@ -210,16 +210,9 @@ void Translator::ApplyTop() {
     operand = ApplyUnary(op, operand);
   } else if (IsBinary(op)) {
     // Computed in place: the operands stay on the stack until the result
-    // replaces them. Joining texts, the commonest operation of all, appends
-    // to the left text where it stands.
+    // replaces them.
     const Value& right = operands_.FromTop(0);
-    Value& left = operands_.FromTop(1);
-    if (op == Operator::Add && left.Type() == ValueType::String && right.Type() == ValueType::String) {
-      left.AppendString(right.String());
-      left.SetVariable(nullptr);
-    } else {
-      left = ApplyOperator(op, left, right);
-    }
+    ApplyOperator(op, operands_.FromTop(1), right);
     operands_.Drop(1);
   } else {
     Fail(kApplyOperatorConfused);
