@@ -84,30 +84,6 @@ TriState ParseTriState(std::string_view text) {
   return ParseBool(text) ? TriState::kYes : TriState::kNo;
 }
 
-// Local seconds (no time zone) and the calendar time they stand for.
-std::int64_t LocalSeconds(const platform::LocalTime& time) {
-  return (DayNumber(time.Day, time.Month, time.Year) - kUnixDayNumber) * kSecondsPerDay +
-         time.Hour * 3600 + time.Minute * 60 + time.Second;
-}
-
-platform::LocalTime CalendarTime(std::int64_t seconds) {
-  std::int64_t days = seconds / kSecondsPerDay;
-  std::int64_t rest = seconds % kSecondsPerDay;
-  if (rest < 0) {
-    rest += kSecondsPerDay;
-    --days;
-  }
-  const CalendarDate date = FromDayNumber(days + kUnixDayNumber);
-  platform::LocalTime time;
-  time.Year = date.Year;
-  time.Month = date.Month;
-  time.Day = date.Day;
-  time.Hour = static_cast<int>(rest / 3600);
-  time.Minute = static_cast<int>(rest / 60 % 60);
-  time.Second = static_cast<int>(rest % 60);
-  return time;
-}
-
 // The directory part of a path, its separator included; empty without one.
 std::string_view DirectoryPart(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -163,7 +139,7 @@ void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
     case Key::kScan: area.Scan = ParseTriState(value); break;
     case Key::kSorted: area.Sorted = ParseTriState(value); break;
     case Key::kAloneCmt: area.AloneCmt = ParseTriState(value); break;
-    case Key::kLastScan: area.LastScan = LocalSeconds(ParseFtnDate(UnquoteField(value))); break;
+    case Key::kLastScan: area.LastScan = CalendarSeconds(ParseFtnDate(UnquoteField(value))); break;
     default: throw Error(GetText(752));
   }
 }

@@ -44,17 +44,15 @@ CalendarDate FromDayNumber(std::int64_t day_number) {
   return {static_cast<int>(d), static_cast<int>(m), static_cast<int>(y)};
 }
 
-std::int64_t FileTimeToSeconds(std::uint32_t file_time) {
-  const platform::LocalTime t = platform::UnpackDosTime(file_time);
+std::int64_t CalendarSeconds(const platform::LocalTime& t) {
   return (DayNumber(t.Day, t.Month, t.Year) - kUnixDayNumber) * kSecondsPerDay + t.Hour * 3600 +
          t.Minute * 60 + t.Second;
 }
 
-std::uint32_t SecondsToFileTime(std::int64_t seconds) {
-  // The packing itself turns years outside 1980..2107 into the nearest time
-  // a file time can hold.
-  const CalendarDate date = FromDayNumber(FloorDivide(seconds, kSecondsPerDay) + kUnixDayNumber);
-  const std::int64_t time_of_day = seconds - FloorDivide(seconds, kSecondsPerDay) * kSecondsPerDay;
+platform::LocalTime CalendarTime(std::int64_t seconds) {
+  const std::int64_t days = FloorDivide(seconds, kSecondsPerDay);
+  const CalendarDate date = FromDayNumber(days + kUnixDayNumber);
+  const std::int64_t time_of_day = seconds - days * kSecondsPerDay;
   platform::LocalTime t;
   t.Year = date.Year;
   t.Month = date.Month;
@@ -62,7 +60,17 @@ std::uint32_t SecondsToFileTime(std::int64_t seconds) {
   t.Hour = static_cast<int>(time_of_day / 3600);
   t.Minute = static_cast<int>(time_of_day / 60 % 60);
   t.Second = static_cast<int>(time_of_day % 60);
-  return platform::PackDosTime(t);
+  return t;
+}
+
+std::int64_t FileTimeToSeconds(std::uint32_t file_time) {
+  return CalendarSeconds(platform::UnpackDosTime(file_time));
+}
+
+std::uint32_t SecondsToFileTime(std::int64_t seconds) {
+  // The packing itself turns years outside 1980..2107 into the nearest time
+  // a file time can hold.
+  return platform::PackDosTime(CalendarTime(seconds));
 }
 
 std::uint32_t NowFileTime() { return platform::PackDosTime(platform::Now()); }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace arbolet {
 
 struct CalendarDate {
@@ -31,6 +33,10 @@ inline constexpr std::int64_t kUnixDayNumber = 2440588;
 std::int64_t DayNumber(int day, int month, int year);
 // The calendar date of a Julian day number.
 CalendarDate FromDayNumber(std::int64_t day_number);
+
+// A calendar date and time as seconds, and back, for any year.
+std::int64_t CalendarSeconds(const platform::LocalTime& time);
+platform::LocalTime CalendarTime(std::int64_t seconds);
 
 std::int64_t FileTimeToSeconds(std::uint32_t file_time);
 // Times before 1980 or after 2107, which a file time cannot hold, become the
