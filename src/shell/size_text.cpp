@@ -35,6 +35,8 @@ void Append(SizeTextBuffer& text, std::string_view part) {
   text.Length += count;
 }
 
+void Append(SizeTextBuffer& text, char c) { Append(text, std::string_view(&c, 1)); }
+
 // snprintf rather than a stream: the decimal separator must be the one of
 // the locale the program took at start.
 SizeTextBuffer Printed(double s, const Shape& shape) {
@@ -59,8 +61,8 @@ void AppendNumber(SizeTextBuffer& text, std::uint64_t number, std::size_t width)
     digits[count++] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number > 0);
-  for (std::size_t i = count; i < width; ++i) Append(text, " ");
-  while (count > 0) Append(text, std::string_view(&digits[--count], 1));
+  for (std::size_t i = count; i < width; ++i) Append(text, ' ');
+  while (count > 0) Append(text, digits[--count]);
 }
 
 // A whole number of bytes below 2^53 is exact in a double and so is its
@@ -83,8 +85,8 @@ SizeTextBuffer Computed(std::uint64_t bytes, const Shape& shape) {
     AppendNumber(text, rounded / scale, tail < 4 ? 4 - tail : 1);
     Append(text, point);
     const std::uint64_t fraction = rounded % scale;
-    if (shape.Decimals == 2) Append(text, std::string_view(&"0123456789"[fraction / 10], 1));
-    Append(text, std::string_view(&"0123456789"[fraction % 10], 1));
+    if (shape.Decimals == 2) Append(text, static_cast<char>('0' + fraction / 10));
+    Append(text, static_cast<char>('0' + fraction % 10));
   }
   return text;
 }
@@ -96,7 +98,7 @@ SizeTextBuffer SizeTextOf(double bytes) {
   constexpr double kExactLimit = 9007199254740992.0;  // 2^53
   const bool exact = bytes >= 0.0 && bytes < kExactLimit && std::floor(bytes) == bytes;
   SizeTextBuffer text = exact ? Computed(static_cast<std::uint64_t>(bytes), shape) : Printed(bytes, shape);
-  Append(text, std::string_view(&shape.Unit, 1));
+  Append(text, shape.Unit);
   return text;
 }
 
