@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "ftn/stored_message.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "script/script_lines.h"
 #include "script/script_progress.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "script/translator.h"
-#include "shell/error.h"
 #include "shell/log.h"
+#include "text/error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/application.h"
+#include "app/application.h"
 
 #include "config/area_base.h"
 #include "config/config.h"

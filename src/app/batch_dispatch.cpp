@@ -1,9 +1,9 @@
-#include "shell/batch_dispatch.h"
+#include "app/batch_dispatch.h"
 
 #include "config/config.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
+#include "text/error.h"
 
 namespace arbolet {
 

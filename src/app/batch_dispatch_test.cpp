@@ -1,12 +1,12 @@
-#include "shell/batch_dispatch.h"
+#include "app/batch_dispatch.h"
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "config/config.h"
 #include "shell/catalogue.h"
-#include "shell/command_line.h"
-#include "shell/error.h"
 #include "shell/test_support.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

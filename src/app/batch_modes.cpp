@@ -1,9 +1,9 @@
 // The program's batch modes in their dispatch order. A mode plugs in here
 // with its run function when it lands.
 
+#include "app/batch_dispatch.h"
 #include "config/config.h"
-#include "filebase/gen_run.h"
-#include "shell/batch_dispatch.h"
+#include "gen/gen_run.h"
 
 namespace arbolet {
 

@@ -1,4 +1,4 @@
-#include "shell/busy_flag.h"
+#include "app/busy_flag.h"
 
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -1,9 +1,9 @@
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include "config/config.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

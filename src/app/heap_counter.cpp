@@ -1,4 +1,4 @@
-#include "shell/heap_counter.h"
+#include "app/heap_counter.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
+#include "app/program_run.h"
 #include "platform/code_page.h"
 #include "platform/environment.h"
-#include "shell/program_run.h"
 
 int main(int argc, char** argv) {
   arbolet::platform::SetExecutablePath(argv[0]);

@@ -1,27 +1,27 @@
-#include "shell/program_run.h"
+#include "app/program_run.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
+#include "app/batch_dispatch.h"
+#include "app/busy_flag.h"
+#include "app/command_line.h"
+#include "app/heap_counter.h"
 #include "config/config.h"
 #include "ftn/packet.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
-#include "shell/application.h"
-#include "shell/batch_dispatch.h"
-#include "shell/busy_flag.h"
 #include "shell/catalogue.h"
-#include "shell/command_line.h"
-#include "shell/cp866_literal.h"
-#include "shell/heap_counter.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
 #include "shell/version.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 

@@ -6,12 +6,12 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -9,13 +9,13 @@
 #include "config/text_lines.h"
 #include "ftn/ftn_date.h"
 #include "platform/file_system.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/time_helpers.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -6,9 +6,9 @@
 
 #include "config/area_base.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

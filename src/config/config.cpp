@@ -7,13 +7,13 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/user_interface.h"
 #include "shell/wildcard.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -8,14 +8,14 @@
 #include "config/quoted_field.h"
 #include "config/text_lines.h"
 #include "platform/file_system.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/user_interface.h"
+#include "text/case_table.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -1,10 +1,10 @@
-#include "filebase/description_list.h"
+#include "config/description_list.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

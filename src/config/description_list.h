@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "filebase/file_entry.h"
+#include "config/file_entry.h"
 
 namespace arbolet {
 

@@ -1,4 +1,4 @@
-#include "filebase/description_list.h"
+#include "config/description_list.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "filebase/description_list.h"
-#include "shell/case_table.h"
+#include "config/description_list.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -1,4 +1,4 @@
-#include "filebase/file_entry.h"
+#include "config/file_entry.h"
 
 namespace arbolet {
 

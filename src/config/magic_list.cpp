@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "config/text_lines.h"
-#include "shell/case_table.h"
 #include "shell/text_helpers.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

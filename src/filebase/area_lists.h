@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "config/file_area.h"
-#include "filebase/file_entry.h"
+#include "config/file_entry.h"
 
 namespace arbolet {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

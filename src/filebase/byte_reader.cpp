@@ -1,6 +1,6 @@
 #include "filebase/byte_reader.h"
 
-#include "shell/format.h"
+#include "text/format.h"
 
 namespace arbolet {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

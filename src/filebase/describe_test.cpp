@@ -18,8 +18,8 @@
 #include "filebase/file_entry_operations.h"
 #include "filebase/filebase_test_support.h"
 #include "platform/file_system.h"
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

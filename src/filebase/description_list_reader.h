@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "filebase/description_list.h"
-#include "shell/error.h"
+#include "config/description_list.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -22,7 +22,7 @@
 
 #include <string>
 
-#include "filebase/description_list.h"
+#include "config/description_list.h"
 
 namespace arbolet {
 

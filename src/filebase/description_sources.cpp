@@ -9,12 +9,12 @@
 #include "filebase/file_entry_operations.h"
 #include "filebase/program_runner.h"
 #include "platform/file_system.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "text/case_table.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -14,8 +14,8 @@
 
 #include <string_view>
 
+#include "config/file_entry.h"
 #include "filebase/archive_library.h"
-#include "filebase/file_entry.h"
 
 namespace arbolet {
 

@@ -12,8 +12,8 @@
 
 #include "config/config.h"
 #include "filebase/file_entry_operations.h"
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -3,8 +3,8 @@
 #include "config/config.h"
 #include "filebase/list_lines.h"
 #include "platform/file_system.h"
-#include "shell/case_table.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

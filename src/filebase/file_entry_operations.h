@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "filebase/file_entry.h"
-#include "shell/cp866_literal.h"
+#include "config/file_entry.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 

@@ -4,8 +4,8 @@
 
 #include "config/config.h"
 #include "config/magic_list.h"
-#include "shell/error.h"
 #include "shell/test_support.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

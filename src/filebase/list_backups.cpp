@@ -1,7 +1,7 @@
 #include "filebase/list_backups.h"
 
 #include "platform/file_system.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

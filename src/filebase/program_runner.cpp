@@ -4,9 +4,9 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "shell/case_table.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 namespace {

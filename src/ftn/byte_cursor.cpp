@@ -1,7 +1,7 @@
 #include "ftn/byte_cursor.h"
 
-#include "shell/case_table.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -7,7 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/mapped_file.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

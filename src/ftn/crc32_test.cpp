@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ftn/ftn_test_bytes.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 

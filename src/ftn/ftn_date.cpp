@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "shell/case_table.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

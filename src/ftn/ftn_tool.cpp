@@ -24,7 +24,7 @@
 #include "ftn/netmail_folder.h"
 #include "ftn/packet.h"
 #include "ftn/stored_message.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -7,7 +7,7 @@
 #include "ftn/message_attributes.h"
 #include "ftn/msgid.h"
 #include "platform/clock.h"
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -1,6 +1,6 @@
 #include "ftn/message_attributes.h"
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/mapped_file.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

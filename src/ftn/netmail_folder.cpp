@@ -1,8 +1,8 @@
 #include "ftn/netmail_folder.h"
 
 #include "platform/file_system.h"
-#include "shell/case_table.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ftn/ftn_test_bytes.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -5,15 +5,15 @@
 #include <set>
 
 #include "ftn/byte_cursor.h"
-#include "ftn/message_file.h"
 #include "ftn/byte_writer.h"
+#include "ftn/message_file.h"
 #include "ftn/packet_format.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/mapped_file.h"
 #include "platform/replacement_file.h"
-#include "shell/error.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 

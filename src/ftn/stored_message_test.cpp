@@ -6,7 +6,7 @@
 
 #include "ftn/ftn_test_bytes.h"
 #include "ftn/message_attributes.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

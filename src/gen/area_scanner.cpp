@@ -1,4 +1,4 @@
-#include "filebase/area_scanner.h"
+#include "gen/area_scanner.h"
 
 #include <algorithm>
 
@@ -12,14 +12,14 @@
 #include "platform/file_system.h"
 #include "robots/announce_store.h"
 #include "robots/announce_store_slot.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/file_helpers.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/time_helpers.h"
+#include "text/case_table.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 

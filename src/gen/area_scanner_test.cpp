@@ -1,4 +1,4 @@
-#include "filebase/area_scanner.h"
+#include "gen/area_scanner.h"
 
 #include <gtest/gtest.h>
 

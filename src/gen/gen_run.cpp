@@ -1,10 +1,10 @@
-#include "filebase/gen_run.h"
+#include "gen/gen_run.h"
 
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/area_base_lists.h"
-#include "filebase/area_scanner.h"
 #include "filebase/area_statistics.h"
+#include "gen/area_scanner.h"
 #include "robots/announce_filter.h"
 #include "robots/announce_store_slot.h"
 #include "robots/new_file_reports.h"

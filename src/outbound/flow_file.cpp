@@ -1,15 +1,15 @@
-#include "ftn/flow_file.h"
+#include "outbound/flow_file.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/wildcard.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

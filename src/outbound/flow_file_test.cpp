@@ -1,4 +1,4 @@
-#include "ftn/flow_file.h"
+#include "outbound/flow_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ftn/link_busy_flag.h"
+#include "outbound/link_busy_flag.h"
 
 #include <cerrno>
 #include <string>
 #include <thread>
 
-#include "ftn/outbound_base.h"
+#include "outbound/outbound_base.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"

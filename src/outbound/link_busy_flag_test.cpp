@@ -1,4 +1,4 @@
-#include "ftn/link_busy_flag.h"
+#include "outbound/link_busy_flag.h"
 
 #include <gtest/gtest.h>
 

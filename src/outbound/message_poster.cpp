@@ -1,13 +1,13 @@
-#include "ftn/message_poster.h"
+#include "outbound/message_poster.h"
 
 #include "config/config.h"
 #include "ftn/message_attributes.h"
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
 #include "platform/environment.h"
-#include "shell/error.h"
 #include "shell/user_interface.h"
 #include "shell/version.h"
+#include "text/error.h"
 
 namespace arbolet {
 

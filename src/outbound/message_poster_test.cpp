@@ -1,4 +1,4 @@
-#include "ftn/message_poster.h"
+#include "outbound/message_poster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
 #include "platform/file_system.h"
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -1,19 +1,19 @@
-#include "ftn/outbound.h"
+#include "outbound/outbound.h"
 
 #include <set>
 #include <string>
 #include <utility>
 
 #include "config/config.h"
-#include "ftn/flow_file.h"
-#include "ftn/outbound_base.h"
+#include "outbound/flow_file.h"
+#include "outbound/outbound_base.h"
 #include "platform/file_system.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
 #include "shell/wildcard.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 namespace {

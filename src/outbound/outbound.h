@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ftn/ftn_address.h"
-#include "ftn/link_busy_flag.h"
+#include "outbound/link_busy_flag.h"
 
 namespace arbolet {
 

@@ -1,11 +1,11 @@
-#include "ftn/outbound_base.h"
+#include "outbound/outbound_base.h"
 
 #include <array>
 
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/path_helpers.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -1,4 +1,4 @@
-#include "ftn/outbound_base.h"
+#include "outbound/outbound_base.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "config/config.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/test_support.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -1,11 +1,11 @@
-#include "ftn/outbound.h"
+#include "outbound/outbound.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "config/config.h"
-#include "ftn/outbound_base.h"
+#include "outbound/outbound_base.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
 

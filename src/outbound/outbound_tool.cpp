@@ -17,10 +17,10 @@
 #include <string>
 
 #include "config/config.h"
-#include "ftn/link_busy_flag.h"
-#include "ftn/message_poster.h"
-#include "ftn/outbound.h"
-#include "ftn/outbound_base.h"
+#include "outbound/link_busy_flag.h"
+#include "outbound/message_poster.h"
+#include "outbound/outbound.h"
+#include "outbound/outbound_base.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 

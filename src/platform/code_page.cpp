@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/directory_cache.h"
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet::platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/test_directory.h"
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/code_page.h"
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/system_path.h"
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet::platform {
 namespace {

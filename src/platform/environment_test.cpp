@@ -12,7 +12,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/test_directory.h"
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/directory_cache.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet::platform {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/test_directory.h"
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet::platform {
 namespace {

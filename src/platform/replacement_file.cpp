@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet::platform {
 namespace {

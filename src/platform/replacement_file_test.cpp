@@ -11,7 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/test_directory.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet::platform {
 namespace {

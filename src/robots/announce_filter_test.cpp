@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
 #include "shell/time_helpers.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

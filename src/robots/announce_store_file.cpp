@@ -7,8 +7,8 @@
 #include "filebase/byte_reader.h"
 #include "robots/announce_store_format.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
-#include "shell/format.h"
+#include "text/error.h"
+#include "text/format.h"
 
 namespace arbolet {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "filebase/byte_reader.h"
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/replacement_file.h"
 #include "robots/announce_store_file.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -12,9 +12,9 @@
 #include "platform/environment.h"
 #include "robots/announce_filter.h"
 #include "robots/announce_store_file.h"
-#include "shell/cp866_literal.h"
 #include "shell/test_support.h"
 #include "shell/time_helpers.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "config/file_area.h"
-#include "filebase/file_entry.h"
-#include "shell/cp866_literal.h"
+#include "config/file_entry.h"
 #include "shell/time_helpers.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

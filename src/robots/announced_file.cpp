@@ -1,10 +1,10 @@
 #include "robots/announced_file.h"
 
 #include "config/file_area.h"
-#include "filebase/file_entry.h"
+#include "config/file_entry.h"
 #include "ftn/crc32.h"
-#include "shell/case_table.h"
 #include "shell/time_helpers.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

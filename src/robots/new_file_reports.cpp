@@ -1,6 +1,6 @@
 #include "robots/new_file_reports.h"
 
-#include "ftn/message_poster.h"
+#include "outbound/message_poster.h"
 #include "script/run_script.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"

@@ -15,9 +15,9 @@
 #include "ftn/packet_message.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -1,7 +1,7 @@
 #include "script/control_stack.h"
 
 #include "shell/catalogue.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

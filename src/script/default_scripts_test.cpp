@@ -12,7 +12,7 @@
 #include "config/magic_list.h"
 #include "script/list_generation.h"
 #include "script/script_test_support.h"
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -2,7 +2,7 @@
 
 #include "platform/replacement_file.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

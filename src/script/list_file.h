@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/script_output.h"
+#include "shell/script_output.h"
 
 namespace arbolet {
 

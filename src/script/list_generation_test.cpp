@@ -9,12 +9,12 @@
 #include "config/file_area.h"
 #include "filebase/file_entry_operations.h"
 #include "script/list_trailer.h"
-#include "script/script_output.h"
-#include "shell/date_text.h"
 #include "shell/catalogue.h"
-#include "shell/cp866_literal.h"
+#include "shell/date_text.h"
+#include "shell/script_output.h"
 #include "shell/test_support.h"
 #include "shell/time_helpers.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

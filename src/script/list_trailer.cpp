@@ -1,8 +1,8 @@
 #include "script/list_trailer.h"
 
-#include "shell/cp866_literal.h"
 #include "shell/text_helpers.h"
 #include "shell/version.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 

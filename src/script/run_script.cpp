@@ -9,10 +9,10 @@
 #include "platform/file_system.h"
 #include "script/script_lines.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 

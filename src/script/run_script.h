@@ -6,7 +6,7 @@
 
 #include "config/config.h"
 #include "script/script.h"
-#include "script/script_output.h"
+#include "shell/script_output.h"
 
 namespace arbolet {
 

@@ -2,9 +2,9 @@
 
 #include "script/builtin_functions.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/time_helpers.h"
+#include "text/error.h"
 
 namespace arbolet {
 

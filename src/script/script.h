@@ -23,11 +23,11 @@
 #include "config/config.h"
 #include "filebase/area_statistics.h"
 #include "script/control_stack.h"
-#include "script/script_output.h"
 #include "script/script_progress.h"
 #include "script/script_variables.h"
 #include "script/statement.h"
 #include "script/translator.h"
+#include "shell/script_output.h"
 
 namespace arbolet {
 

@@ -3,8 +3,8 @@
 
 #include "script/script.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/text_helpers.h"
+#include "text/error.h"
 
 namespace arbolet {
 

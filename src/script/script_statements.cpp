@@ -10,12 +10,12 @@
 #include "script/group_statistics.h"
 #include "script/script.h"
 #include "script/script_lines.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -15,8 +15,8 @@
 #include "config/config.h"
 #include "filebase/area_statistics.h"
 #include "script/run_script.h"
-#include "script/script_output.h"
 #include "shell/headless_user_interface.h"
+#include "shell/script_output.h"
 #include "shell/test_support.h"
 
 namespace arbolet::testing_support {

@@ -7,14 +7,14 @@
 #include "config/magic_list.h"
 #include "platform/environment.h"
 #include "script/group_statistics.h"
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
 #include "shell/date_text.h"
-#include "shell/error.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/version.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

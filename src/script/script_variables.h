@@ -13,8 +13,8 @@
 
 #include "config/config.h"
 #include "config/file_area.h"
+#include "config/file_entry.h"
 #include "filebase/area_statistics.h"
-#include "filebase/file_entry.h"
 #include "script/symbol_table.h"
 
 namespace arbolet {

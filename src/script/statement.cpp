@@ -1,6 +1,6 @@
 #include "script/statement.h"
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

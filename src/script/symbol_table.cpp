@@ -3,8 +3,8 @@
 #include <string>
 
 #include "script/translator_texts.h"
-#include "shell/case_table.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

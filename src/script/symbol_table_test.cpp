@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "script/translator_texts.h"
-#include "shell/error.h"
 #include "shell/log.h"
+#include "text/error.h"
 
 namespace arbolet {
 

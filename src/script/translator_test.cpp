@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/log.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

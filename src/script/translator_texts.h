@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "script/translator_texts.h"
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

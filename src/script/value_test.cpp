@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

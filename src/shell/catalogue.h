@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/format.h"
+#include "text/format.h"
 
 namespace arbolet {
 

@@ -11,8 +11,8 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
-#include "shell/cp866_literal.h"
 #include "shell/resource_file.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "shell/cp866_literal.h"
 #include "shell/log.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 

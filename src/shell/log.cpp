@@ -8,8 +8,8 @@
 #include "platform/code_page.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
-#include "shell/error.h"
 #include "shell/text_helpers.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "shell/error.h"
 #include "shell/test_support.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

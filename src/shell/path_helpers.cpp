@@ -3,8 +3,8 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 

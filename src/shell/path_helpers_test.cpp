@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/environment.h"
-#include "shell/error.h"
 #include "shell/test_catalogue.h"
 #include "shell/test_support.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "shell/case_table.h"
 #include "shell/catalogue.h"
-#include "shell/error.h"
+#include "text/case_table.h"
+#include "text/error.h"
 
 namespace arbolet {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/cp866_literal.h"
-#include "shell/error.h"
 #include "shell/test_catalogue.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

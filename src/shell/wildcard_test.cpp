@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "shell/case_table.h"
-#include "shell/cp866_literal.h"
+#include "text/case_table.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

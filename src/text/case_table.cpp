@@ -1,4 +1,4 @@
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 namespace arbolet {
 

@@ -1,10 +1,10 @@
-#include "shell/case_table.h"
+#include "text/case_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "shell/error.h"
+#include "text/error.h"
 
 namespace arbolet {
 

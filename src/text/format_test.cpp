@@ -1,8 +1,8 @@
-#include "shell/format.h"
+#include "text/format.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/cp866_literal.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {
