@@ -1,9 +1,12 @@
 #include "app/application.h"
 
+#include <type_traits>
+
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/description_sources.h"
 #include "platform/environment.h"
+#include "text/error.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -28,25 +31,59 @@ Application::Application() { OpenCatalogue(ResourcePath()); }
 
 namespace {
 
-// Shut-down goes on whatever one step raises: a failed area base write
-// must not keep the configuration from being saved.
-template <typename Step>
-void ShutDownStep(Step step) {
+// Reports a failed shut-down step where the sysop sees it even when the log
+// is what failed.
+void ReportShutDownFailure(std::string_view text) noexcept {
+  if (text.empty()) return;
   try {
-    step();
-  } catch (const Error& e) {
-    if (!e.Text().empty()) ReportError(e.Text());
+    platform::WriteStandardError(std::string(text) + "\n");
+  } catch (...) {
   }
+  try {
+    ReportError(text);
+  } catch (...) {
+  }
+}
+
+// Shut-down goes on whatever one step raises: a failed area base write
+// must not keep the configuration from being saved. False when it failed.
+template <typename Step>
+bool ShutDownStep(Step step) noexcept {
+  try {
+    if constexpr (std::is_same_v<decltype(step()), bool>) {
+      return step();
+    } else {
+      step();
+      return true;
+    }
+  } catch (const Error& e) {
+    ReportShutDownFailure(e.Text());
+  } catch (const std::exception& e) {
+    ReportShutDownFailure(e.what());
+  }
+  return false;
 }
 
 }  // namespace
 
-Application::~Application() {
-  ReleaseArchiveLibraries();
-  ShutDownStep([] { CloseAreaBase(); });
-  ShutDownStep([this] { CloseConfig(); });
-  CloseCatalogue();
+bool Application::ShutDown() noexcept {
+  if (shut_down_) return shut_down_cleanly_;
+  shut_down_ = true;
+  bool clean = ShutDownStep([] { ReleaseArchiveLibraries(); });
+  clean = ShutDownStep([] {
+            if (CloseAreaBase()) return true;
+            // The reason is in the log; the sysop must learn of it even
+            // from a run nobody watches.
+            platform::WriteStandardError(GetText(816) + "\n");
+            return false;
+          }) && clean;
+  clean = ShutDownStep([this] { CloseConfig(); }) && clean;
+  clean = ShutDownStep([] { CloseCatalogue(); }) && clean;
+  shut_down_cleanly_ = clean;
+  return clean;
 }
+
+Application::~Application() { ShutDown(); }
 
 void Application::AdoptConfig(std::unique_ptr<Config> config) {
   config_ = std::move(config);
@@ -54,14 +91,18 @@ void Application::AdoptConfig(std::unique_ptr<Config> config) {
 }
 
 void Application::CloseConfig() {
-  if (config_ && config_->Modified) {
-    const bool save = config_->Batch ||
+  // The configuration goes, and stops being the current one, even when
+  // saving it fails.
+  const std::unique_ptr<Config> config = std::move(config_);
+  struct Forget {
+    ~Forget() { SetCurrentConfig(nullptr); }
+  } forget;
+  if (config && config->Modified) {
+    const bool save = config->Batch ||
                       MessageBox(GetText(500), MessageKind::kConfirmation, kButtonYes | kButtonNo) ==
                           MessageResult::kYes;
-    if (save) config_->Save(platform::ProgramFilePath(".Cfg"));
+    if (save) config->Save(platform::ProgramFilePath(".Cfg"));
   }
-  SetCurrentConfig(nullptr);
-  config_.reset();
 }
 
 }  // namespace arbolet

@@ -18,7 +18,13 @@ class Application {
   Application();
   // Closes the area base and the configuration (saving what changed:
   // without asking in a batch run, after a question interactively) and the
-  // catalogue.
+  // catalogue. Every step runs whatever the one before it raised; a failed
+  // step is reported on standard error and in the log (when the log still
+  // takes lines). False when a step failed. Runs once; later calls return
+  // the first answer.
+  bool ShutDown() noexcept;
+
+  // Shuts down if ShutDown was not called.
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -31,6 +37,8 @@ class Application {
   void CloseConfig();
 
   std::unique_ptr<Config> config_;
+  bool shut_down_ = false;
+  bool shut_down_cleanly_ = true;
 };
 
 }  // namespace arbolet

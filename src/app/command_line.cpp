@@ -25,6 +25,9 @@ constexpr Word kWords[] = {
     {"-FORCE", [](Config& c) { c.Force = true; }},
     {"-READONLY", [](Config& c) { c.ReadOnly = true; }},
     {"-DEBUG=SCRIPT", [](Config& c) { c.DebugFlags |= kDebugScript; }},
+    // Acted on before the configuration is read (a missing one is written
+    // with the defaults); nothing to set afterwards.
+    {std::string_view(kInitWord), [](Config&) {}},
 };
 
 }  // namespace
@@ -37,6 +40,12 @@ void ParseCommandLine(Config& config, const std::vector<std::string>& words) {
     if (!match) throw Error(FormatText(750, {word}));
     match->Apply(config);
   }
+}
+
+bool HasInitWord(const std::vector<std::string>& words) {
+  for (const std::string& word : words)
+    if (SameText(kInitWord, word)) return true;
+  return false;
 }
 
 }  // namespace arbolet

@@ -3,6 +3,7 @@
 // configuration for this run only.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arbolet {
@@ -14,5 +15,10 @@ class Config;
 // stay applied. Changing BuildNewRep, ScanNewFiles or ReadOnly here never
 // sets Modified: a batch run leaves the file as it was.
 void ParseCommandLine(Config& config, const std::vector<std::string>& words);
+
+// The word that writes a default configuration when none exists, without
+// asking, for scripted set-ups.
+inline constexpr std::string_view kInitWord = "INIT";
+bool HasInitWord(const std::vector<std::string>& words);
 
 }  // namespace arbolet

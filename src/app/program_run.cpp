@@ -20,7 +20,9 @@
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
+#include "shell/text_helpers.h"
 #include "shell/version.h"
+#include "text/case_table.h"
 #include "text/cp866_literal.h"
 
 namespace arbolet {
@@ -28,6 +30,12 @@ namespace arbolet {
 namespace {
 
 constexpr std::string_view kBusyFlagName = "Arbolet.Bsy";
+
+// Exit codes: the run did its work; a GEN run posted new-file reports; the
+// run failed, or did not run at all (another copy held the busy flag).
+constexpr int kExitDone = 0;
+constexpr int kExitReports = 1;
+constexpr int kExitFailed = 2;
 
 void WriteBanner() {
   std::string banner("\n\r■ Arbolet Version "_oem);
@@ -57,6 +65,8 @@ void WriteHelp() {
       "-UPDATE   - То же, что и \"-FORCE\", только если файл еще не описан"_oem,
       "-READONLY - Запрет модификации files.bbs"_oem,
       ""_oem,
+      "INIT    - Создать файл настройки по умолчанию, если его нет"_oem,
+      ""_oem,
       "Запуск без параметров - интерактивный режим."_oem,
   };
   std::string text;
@@ -79,60 +89,120 @@ std::vector<std::string> Words(int argc, char** argv) {
   return words;
 }
 
+// Reports an error that ends the run or a mode: on standard error, where
+// cron mails it to the sysop, and in the log while the log takes lines.
+void ReportFailure(std::string_view text) noexcept {
+  if (text.empty()) return;
+  try {
+    platform::WriteStandardError(std::string(text) + "\n");
+  } catch (...) {
+  }
+  TryLogLine(text, 5);
+}
+
+// The question whether to create a missing configuration. Until the
+// interactive mode asks it on screen, a run at a terminal asks on the
+// terminal; a run without one cannot be answered and says how to go on.
+bool AgreesToCreateConfiguration(const std::string& path) {
+  if (!platform::HasTerminal()) {
+    LogLine(GetText(502), 4);
+    throw Error(FormatText(508, {path}));
+  }
+  while (true) {
+    platform::WriteStandardOutput(GetText(502) + " (y/n) ");
+    const auto answer = platform::ReadStandardInputLine();
+    if (!answer) return false;
+    const std::string word(TrimControls(*answer));
+    if (SameText(word, "y") || SameText(word, "yes") || SameText(word, "д"_oem) || SameText(word, "да"_oem))
+      return true;
+    if (SameText(word, "n") || SameText(word, "no") || SameText(word, "н"_oem) || SameText(word, "нет"_oem))
+      return false;
+  }
+}
+
+struct LoadedConfiguration {
+  std::unique_ptr<Config> Configuration;
+  std::string CommandLineError;  // the reported text 501, when a word was wrong
+};
+
 // Step 9: the configuration, read and overridden by the command line, or a
-// new one when the file is missing and the sysop agrees.
-std::unique_ptr<Config> LoadConfiguration(const std::vector<std::string>& words) {
-  auto config = std::make_unique<Config>();
+// new one when the file is missing and the sysop agrees (or asked for it
+// with INIT).
+LoadedConfiguration LoadConfiguration(const std::vector<std::string>& words) {
+  LoadedConfiguration loaded;
+  loaded.Configuration = std::make_unique<Config>();
+  Config& config = *loaded.Configuration;
   const std::string path = platform::ProgramFilePath(".Cfg");
+  const bool init = HasInitWord(words);
   if (platform::FileExists(path)) {
-    config->Load(path);
+    config.Load(path);
+    if (init) LogLine(FormatText(510, {path}), 3);
     try {
-      ParseCommandLine(*config, words);
-      config->Batch = !words.empty();
+      ParseCommandLine(config, words);
+      config.Batch = !words.empty();
     } catch (const Abort&) {
       throw;
     } catch (const Error& e) {
-      ReportError(FormatText(501, {e.Text()}));
+      loaded.CommandLineError = FormatText(501, {e.Text()});
+      ReportError(loaded.CommandLineError);
     }
-    return config;
+    return loaded;
   }
-  const MessageResult answer =
-      MessageBox(GetText(502), MessageKind::kWarning, kButtonYes | kButtonNo | kButtonCancel);
-  if (answer != MessageResult::kYes) throw Error(GetText(503));
-  config->SetDefaults();
-  config->Save(path);
-  return config;
+  if (!init && !AgreesToCreateConfiguration(path)) throw Error(GetText(503));
+  config.SetDefaults();
+  config.Save(path);
+  LogLine(FormatText(509, {path}), 3);
+  if (init) {
+    // A scripted set-up: the rest of the command line runs as a batch run
+    // on the new configuration.
+    try {
+      ParseCommandLine(config, words);
+      config.Batch = true;
+    } catch (const Abort&) {
+      throw;
+    } catch (const Error& e) {
+      loaded.CommandLineError = FormatText(501, {e.Text()});
+      ReportError(loaded.CommandLineError);
+    }
+  }
+  return loaded;
 }
 
-// The interactive run; this build has no screen of its own yet.
-void RunInteractive() {
-  if (!platform::HasTerminal())
-    throw Error(std::string("Интерактивный режим требует терминала; запуск без терминала прерван"_oem));
+// The interactive run; this build has no screen of its own yet. A run that
+// fell through to it from the command line says why it did not run as a
+// batch run.
+int RunInteractive(std::string_view reason) {
+  if (!platform::HasTerminal()) {
+    throw Error(reason.empty()
+                    ? std::string("Интерактивный режим требует терминала; запуск без терминала прерван"_oem)
+                    : std::string(reason));
+  }
+  if (!reason.empty()) ReportFailure(reason);
   throw Error(std::string("Интерактивный режим в этой сборке недоступен"_oem));
 }
 
 // Steps 9 to 11, under the guard of step 8. Returns the exit code.
 int RunWithLog(Application& application, const std::vector<std::string>& words) {
-  application.AdoptConfig(LoadConfiguration(words));
+  LoadedConfiguration loaded = LoadConfiguration(words);
+  application.AdoptConfig(std::move(loaded.Configuration));
   Config& config = *application.config();
   Log& log = *CurrentLog();
   if (log.HasWarnings()) ShowLogWindow();
+  std::string reason = loaded.CommandLineError;
   if (config.Batch && log.HasErrors()) {
     MessageBox(GetText(504), MessageKind::kInformation, kButtonOk);
+    reason = FormatText(511, {GetText(504), log.Path()});
   } else if (config.Batch) {
     ShowStatus(GetText(505));
     const bool reports = RunBatchModes(config, ArboletModes());
     CloseStatus();
-    return reports ? 1 : 0;
+    if (log.HasErrors()) {
+      ReportFailure(FormatText(512, {log.Path()}));
+      return kExitFailed;
+    }
+    return reports ? kExitReports : kExitDone;
   }
-  RunInteractive();
-  return 0;
-}
-
-void ReportFatal(const Error& e) {
-  if (e.Text().empty()) return;
-  platform::WriteStandardError(e.Text() + "\n");
-  LogLine(e.Text(), 5);
+  return RunInteractive(reason);
 }
 
 // Releases everything the run holds before the leak report counts it.
@@ -143,9 +213,34 @@ void ReleaseProcessState() {
 }
 
 struct RunEnd {
-  int ExitCode = 0;
+  int ExitCode = kExitDone;
   bool LeakReport = true;
 };
+
+// Steps 10 to 12 with the log open. Everything that fails on the way out
+// (the log, the area base, the configuration) is reported and makes the run
+// a failed one; nothing escapes.
+RunEnd RunLogged(std::unique_ptr<Application>& application, const std::vector<std::string>& words, Log& log) {
+  RunEnd end;
+  try {
+    end.ExitCode = RunWithLog(*application, words);
+  } catch (const Error& e) {
+    ReportFailure(e.Text());
+    end = {kExitFailed, false};
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+    end = {kExitFailed, false};
+  }
+  if (!application->ShutDown()) end.ExitCode = kExitFailed;
+  application.reset();
+  try {
+    log.Close();
+  } catch (const Error& e) {
+    ReportFailure(e.Text());
+    end.ExitCode = kExitFailed;
+  }
+  return end;
+}
 
 // Steps 5 to 12: everything the run allocates lives and dies in here, so the
 // leak report after it sees only what was never released.
@@ -155,34 +250,31 @@ RunEnd RunApplication(int argc, char** argv) {
   try {
     application = std::make_unique<Application>();
   } catch (const Error&) {
-    return {1, false};
+    return {kExitFailed, false};
   }
   const std::string flag = AddSeparator(platform::ProgramDirectory()) + std::string(kBusyFlagName);
-  // Another copy holds the flag: nothing is logged and no configuration read.
-  if (!TakeProgramBusyFlag(flag)) return {};
+  // Another copy holds the flag: nothing is logged and no configuration
+  // read; the run says on standard error that it did not run.
+  const auto ours = TakeProgramBusyFlag(flag);
+  if (!ours) {
+    ReportFailure(FormatText(707, {flag}));
+    return {kExitFailed, true};
+  }
 
   std::unique_ptr<Log> log;
   try {
     log = std::make_unique<Log>(platform::ProgramFilePath(".Log"), true);
   } catch (const Error& e) {
-    ReportFatal(e);
+    ReportFailure(e.Text());
     application.reset();
-    platform::DeleteFileForced(flag);
-    return {1, false};
+    ReleaseProgramBusyFlag(flag, *ours);
+    return {kExitFailed, false};
   }
   SetCurrentLog(log.get());
-  RunEnd end;
-  try {
-    end.ExitCode = RunWithLog(*application, words);
-  } catch (const Error& e) {
-    ReportFatal(e);
-    end = {1, false};
-  }
-  application.reset();
-  log->Close();
+  const RunEnd end = RunLogged(application, words, *log);
   SetCurrentLog(nullptr);
   log.reset();
-  platform::DeleteFileForced(flag);
+  if (!ReleaseProgramBusyFlag(flag, *ours)) ReportFailure(FormatText(705, {flag}));
   return end;
 }
 

@@ -105,6 +105,9 @@ void Config::SetDefaults() {
   NewFilesList = std::string(d::kNewFilesList);
   FreqDirList = DefaultFile(d::kFreqDirList);
   MagicFiles = DefaultFile(d::kMagicFiles);
+  // A new node has no magic names yet; the list it names must exist all the
+  // same, or the first GEN would stop on it.
+  if (!platform::FileExists(MagicFiles)) platform::ReplaceFileContents(MagicFiles, "");
   AllFilesScript = std::string(d::kAllFilesScript);
   NewFilesScript = std::string(d::kNewFilesScript);
   UTC = 2;

@@ -99,4 +99,21 @@ bool HasTerminal() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term && *term;
 }
 
+std::optional<std::string> ReadStandardInputLine() {
+  std::string line;
+  char byte;
+  while (true) {
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    if (byte == '\n') break;
+    line += byte;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return FromSystemLossy(line);
+}
+
 }  // namespace arbolet::platform

@@ -39,4 +39,8 @@ void WriteStandardError(std::string_view cp866);
 // and not empty.
 bool HasTerminal();
 
+// One line from standard input, converted to CP866, without its line end;
+// nothing at the end of the input.
+std::optional<std::string> ReadStandardInputLine();
+
 }  // namespace arbolet::platform

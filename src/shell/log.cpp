@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "shell/catalogue.h"
 #include "shell/text_helpers.h"
 #include "text/error.h"
 
@@ -45,13 +46,13 @@ struct Log::State {
 
   void OpenFile() {
     file = platform::OpenForAppending(path);
-    if (file < 0) throw IoError("Cannot open the log file " + path + ": " + platform::LastErrorText());
+    if (file < 0) throw IoError(FormatText(513, {path, platform::LastErrorText()}));
   }
 
   void CloseFile() {
     const int open_file = std::exchange(file, -1);
     if (open_file >= 0 && !platform::CloseDescriptor(open_file))
-      throw IoError("Cannot write the log file " + path + ": " + platform::LastErrorText());
+      throw IoError(FormatText(514, {path, platform::LastErrorText()}));
   }
 
   // Writes `bytes` to the log file, opening it around the write when each
@@ -66,7 +67,7 @@ struct Log::State {
     } else if (close_each_line) {
       CloseFile();
     }
-    if (!written) throw IoError("Cannot write the log file " + path + ": " + reason);
+    if (!written) throw IoError(FormatText(514, {path, reason}));
   }
 };
 
@@ -135,6 +136,15 @@ void SetCurrentLog(Log* log) { current_log = log; }
 
 void LogLine(std::string_view text, int level) {
   if (current_log != nullptr) current_log->Write(text, level);
+}
+
+bool TryLogLine(std::string_view text, int level) noexcept {
+  try {
+    LogLine(text, level);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace arbolet

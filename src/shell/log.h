@@ -83,4 +83,8 @@ Log* CurrentLog();
 void SetCurrentLog(Log* log);
 void LogLine(std::string_view text, int level);
 
+// LogLine for the paths that report a failure: a log that cannot take the
+// line must not raise a second error there. False when the line was lost.
+bool TryLogLine(std::string_view text, int level) noexcept;
+
 }  // namespace arbolet

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "shell/test_catalogue.h"
 #include "shell/test_support.h"
 #include "text/error.h"
 
@@ -48,6 +49,8 @@ class LogTest : public ::testing::Test {
   }
   std::string Contents() const { return dir_.Read("arbolet.Log"); }
 
+  // The texts of the log's own failures.
+  TestCatalogue catalogue_{"513 = cannot open %s: %s\n514 = cannot write %s: %s\n"};
   TempDir dir_;
   std::string path_ = dir_.File("arbolet.Log");
 };
@@ -194,6 +197,11 @@ TEST_F(LogTest, WritesAfterCloseGoNowhere) {
 
 TEST_F(LogTest, ALogThatCannotBeCreatedIsAnIoError) {
   EXPECT_THROW(Log(dir_.File("missing/arbolet.Log"), true, FixedTime), IoError);
+  try {
+    Log(dir_.File("missing/arbolet.Log"), true, FixedTime);
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text().rfind("cannot open " + dir_.File("missing/arbolet.Log") + ": ", 0), 0u) << e.Text();
+  }
 }
 
 TEST_F(LogTest, ALogThatCannotBeReopenedIsAnIoError) {

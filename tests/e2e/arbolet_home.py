@@ -65,15 +65,30 @@ class ArboletHome:
     def log_lines(self):
         return self.read("arbolet.Log").replace("\r\n", "\n").split("\n")
 
-    def run(self, *words, timeout=120):
+    def environment(self):
         env = dict(os.environ)
         env["ARBOLET_HOME"] = self.path
         env["LANG"] = env["LC_ALL"] = "C.UTF-8"
         env.pop("TERM", None)
+        return env
+
+    def command(self, *words, prefix=()):
+        return [*prefix, os.path.join(BIN_DIR, "arbolet"), *words]
+
+    def start(self, *words, prefix=(), preexec_fn=None):
+        """Starts arbolet without waiting for it; its output is captured."""
+        return subprocess.Popen(
+            self.command(*words, prefix=prefix), cwd=self.path, env=self.environment(),
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=preexec_fn)
+
+    def run(self, *words, timeout=120, prefix=(), preexec_fn=None):
+        """Runs arbolet to its end. `prefix` goes before the program (strace,
+        say); `preexec_fn` runs in the child before it starts (limits)."""
         result = subprocess.run(
-            [os.path.join(BIN_DIR, "arbolet"), *words],
-            cwd=self.path, env=env, stdin=subprocess.DEVNULL,
-            capture_output=True, timeout=timeout)
+            self.command(*words, prefix=prefix),
+            cwd=self.path, env=self.environment(), stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=timeout, preexec_fn=preexec_fn)
         result.out = result.stdout.decode("utf-8")
         result.err = result.stderr.decode("utf-8")
         return result

@@ -48,7 +48,7 @@ def batch_run_without_505(home, replacement, label):
     write_catalogue_without_505(home, replacement)
     open(os.path.join(home, "arbolet.Cfg"), "wb").close()
     code, lines = run(home, "AFIX")
-    check(code == 1, "%s: exit code %d, expected 1" % (label, code))
+    check(code == 2, "%s: exit code %d, expected 2" % (label, code))
     check("Fatal error: no string resource, id=505" in lines,
           "%s: fatal line printed, got %r" % (label, lines))
     check(not os.path.exists(os.path.join(home, "Arbolet.Bsy")), "%s: busy flag left behind" % label)

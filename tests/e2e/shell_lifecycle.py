@@ -2,9 +2,10 @@
 run without modes, command-line errors, configuration errors."""
 
 import os
+import shutil
 import time
 
-from arbolet_home import ArboletHome, check
+from arbolet_home import BIN_DIR, ArboletHome, check
 
 BANNER = "\n\r■ Arbolet Version 2.20 [Linux]"
 HELP = """* Build 3 compiled at 25-Feb-03 16:54:26
@@ -23,6 +24,8 @@ FIND    - Финдер
 -FORCE    - Принудительно выдернуть из архивов описатели, если они там есть
 -UPDATE   - То же, что и "-FORCE", только если файл еще не описан
 -READONLY - Запрет модификации files.bbs
+
+INIT    - Создать файл настройки по умолчанию, если его нет
 
 Запуск без параметров - интерактивный режим.
 """
@@ -50,7 +53,7 @@ def test_missing_resource_file():
     with ArboletHome(resources=False) as home:
         home.write("arbolet.Cfg", CONFIG)
         r = home.run("-NOSCAN")
-        check(r.returncode == 1, "exit 1 without a resource file, got %d" % r.returncode)
+        check(r.returncode == 2, "exit 2 without a resource file, got %d" % r.returncode)
         check(r.out.startswith(BANNER), "banner printed")
         check("! Fatal error: can't open resource file\n" in r.out, "fatal text: %r" % r.out)
         check("memory leak" not in r.out, "no leak report")
@@ -79,8 +82,9 @@ def test_unknown_word_refuses_the_batch_run():
     with ArboletHome() as home:
         home.write("arbolet.Cfg", CONFIG)
         r = home.run("GEN", "-FOO")
-        check(r.returncode == 1, "exit 1, got %d" % r.returncode)
-        check(r.err.strip() != "" and r.err.count("\n") == 1, "one line on stderr: %r" % r.err)
+        check(r.returncode == 2, "exit 2, got %d" % r.returncode)
+        check(r.err.count("\n") == 1 and "Ошибка в командной строке" in r.err and "-FOO" in r.err,
+              "the real cause in one line on stderr: %r" % r.err)
         errors = [l for l in home.log_lines() if l.startswith("! ")]
         check(any("-FOO" in l for l in errors), "text 501 with 750 at level 5: %r" % errors)
         check(not home.exists("Arbolet.Bsy"), "busy flag removed")
@@ -90,7 +94,9 @@ def test_configuration_error_refuses_the_batch_run():
     with ArboletHome() as home:
         home.write("arbolet.Cfg", "[Files.Bbs]\r\nSorted perhaps\r\n")
         r = home.run("-NOSCAN")
-        check(r.returncode == 1, "exit 1, got %d" % r.returncode)
+        check(r.returncode == 2, "exit 2, got %d" % r.returncode)
+        check(r.err.count("\n") == 1 and "При загрузке были ошибки" in r.err and home.file("arbolet.Log") in r.err,
+              "the cause and the log's name in one line on stderr: %r" % r.err)
         lines = home.log_lines()
         error = [i for i, l in enumerate(lines) if l.startswith("! " + home.file("arbolet.Cfg") + " (2) ")]
         check(error and lines[error[0] + 1] == "> Sorted perhaps", "line error with its line: %r" % lines)
@@ -120,11 +126,37 @@ def test_busy_flag():
         start = time.time()
         r = home.run("-NOSCAN")
         waited = time.time() - start
-        check(r.returncode == 0, "exit 0 after giving up")
+        check(r.returncode == 2, "exit 2 after giving up, got %d" % r.returncode)
         check(28 <= waited < 60, "waited about 30 seconds, not %.1f" % waited)
         check(r.out.startswith(BANNER) and r.out.endswith(LEAK_ZERO) and r.out.count("\n") == 4,
               "only banner and leak report: %r" % r.out)
+        check(r.err.count("\n") == 1 and flag in r.err and "запуск пропущен" in r.err,
+              "why the run was skipped, on stderr: %r" % r.err)
         check(home.exists("Arbolet.Bsy") and not home.exists("arbolet.Log"), "flag kept, nothing logged")
+
+
+def test_missing_configuration():
+    with ArboletHome() as home:
+        r = home.run("GEN")
+        check(r.returncode == 2, "no configuration and nobody to ask: exit 2, got %d" % r.returncode)
+        check(r.err.count("\n") == 1 and home.file("arbolet.Cfg") in r.err and "arbolet INIT" in r.err,
+              "where the configuration was looked for and how to make one: %r" % r.err)
+        check(not home.exists("arbolet.Cfg") and not home.exists("Arbolet.Bsy"), "nothing created, flag removed")
+
+    with ArboletHome() as home:
+        for script in ("AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"):
+            shutil.copy(os.path.join(BIN_DIR, script), home.path)
+        r = home.run("init")
+        check(r.returncode == 0, "INIT writes the default configuration: exit %d, %r" % (r.returncode, r.err))
+        written = home.read_bytes("arbolet.Cfg")
+        check(b"[FileList]" in written, "a full default configuration")
+        check(any(home.file("arbolet.Cfg") in l for l in home.log_lines()), "the new file is logged")
+        r = home.run("INIT")
+        check(r.returncode == 0 and home.read_bytes("arbolet.Cfg") == written,
+              "a second INIT leaves the configuration as it is: %d %r" % (r.returncode, r.err))
+        r = home.run("GEN")
+        check(r.returncode == 0 and r.err == "", "GEN on the default configuration: exit %d, %r" % (r.returncode, r.err))
+        check(not [l for l in home.log_lines() if l.startswith(("! ", "? "))], "no warning or error: %r" % home.log_lines())
 
 
 if __name__ == "__main__":
@@ -133,5 +165,6 @@ if __name__ == "__main__":
     test_batch_run_without_modes()
     test_unknown_word_refuses_the_batch_run()
     test_configuration_error_refuses_the_batch_run()
+    test_missing_configuration()
     test_busy_flag()
     print("OK")
