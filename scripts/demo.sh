@@ -5,24 +5,35 @@
 # files.bbs in each of the three layouts), created under demo/ and kept after
 # the run, so you can look at it. Then it shows the head of the all-files
 # list, the new-files list and the log, converted from CP866.
+#
+# DEMO_BUILD names another Release build directory; DEMO_BIN a ready program
+# directory to take instead of building one (the tests run the demo so);
+# DEMO_HOME where the node goes instead of demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-build="${DEMO_BUILD:-build}"  # another Release build directory, if you keep one
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DARBOLET_TESTS=OFF
-cmake --build "$build" -j"$(nproc)"
+if [[ -n "${DEMO_BIN:-}" ]]; then
+  bin="$DEMO_BIN"
+else
+  build="${DEMO_BUILD:-build}"
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DARBOLET_TESTS=OFF
+  cmake --build "$build" -j"$(nproc)"
+  bin="$build/bin"
+fi
 
-home="$PWD/demo"
+home="${DEMO_HOME:-$PWD/demo}"
 rm -rf "$home"
 mkdir -p "$home"
-cp -r "$build"/bin/. "$home/"
+cp -r "$bin"/. "$home/"
 python3 scripts/make_demo_node.py "$home"
 
 show() {
   echo
   echo "== $1"
   if [[ -f "$1" ]]; then
-    iconv -f CP866 -t UTF-8 < "$1" | tr -d '\r' | head -n "$2"
+    # sed reads to the end, where head would leave the pipe early and end
+    # the demo by SIGPIPE under pipefail.
+    iconv -f CP866 -t UTF-8 < "$1" | tr -d '\r' | sed -n "1,$2p"
   else
     echo "(not written)"
   fi
@@ -33,7 +44,7 @@ set +e
 ARBOLET_HOME="$home" "$home/arbolet" GEN </dev/null
 code=$?
 set -e
-echo "== exit code $code (1: new-file reports were posted)"
+echo "== exit code $code (0: done, 1: new-file reports were posted, 2: the run failed)"
 show "$home/AllFiles.Txt" 40
 show "$home/NewFiles.Txt" 40
 for area in soft music texts; do
@@ -43,3 +54,5 @@ echo
 echo "== reports posted to $home/fido/inbound:"
 ls "$home/fido/inbound"
 show "$home/arbolet.Log" 200
+echo
+echo "== demo finished"

@@ -4,3 +4,5 @@ arbolet_e2e(shell_lifecycle shell_lifecycle.py)
 arbolet_e2e(catalogue_missing_text catalogue_missing_text.py)
 # Runs that fail or overlap: full log, full disk, concurrent runs and the busy flag.
 arbolet_e2e(shell_failures shell_failures.py)
+# README's demo command on the built program.
+arbolet_e2e(demo_script demo_script.py)

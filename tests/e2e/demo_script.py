@@ -1,0 +1,29 @@
+"""README's first command, on the program already built: the demo node is
+made, GEN runs on it, and every part of the show is printed, to the end."""
+
+import os
+import subprocess
+import tempfile
+
+from arbolet_home import BIN_DIR, check
+
+SOURCE_DIR = os.environ.get("ARBOLET_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def test_demo_runs_to_its_end():
+    with tempfile.TemporaryDirectory(prefix="arbolet-demo-") as home:
+        env = dict(os.environ, DEMO_BIN=BIN_DIR, DEMO_HOME=home)
+        r = subprocess.run(["bash", os.path.join(SOURCE_DIR, "scripts", "demo.sh")], env=env,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+        out = r.stdout.decode("utf-8", "replace")
+        check(r.returncode == 0, "demo exit code %d: %s" % (r.returncode, r.stderr.decode("utf-8", "replace")[-2000:]))
+        for part in ("== arbolet GEN in", "AllFiles.Txt", "NewFiles.Txt", "/files/soft/files.bbs",
+                     "/files/music/files.bbs", "/files/texts/files.bbs", "arbolet.Log", "== demo finished"):
+            check(part in out, "the demo shows %r:\n%s" % (part, out[-3000:]))
+        check("(not written)" not in out, "every list was written:\n%s" % out)
+        check(" Arbolet finished at " in out, "the log is shown to its closing line")
+
+
+if __name__ == "__main__":
+    test_demo_runs_to_its_end()
+    print("OK")
