@@ -21,6 +21,23 @@ namespace arbolet {
 
 namespace {
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A stored date must be one that the writer can have written: a day that
+// its month has and a time of the day. Another date would be read as a
+// different one and written back so.
+platform::LocalTime ParseStoredDate(std::string_view text) {
+  const platform::LocalTime time = ParseFtnDate(text);
+  if (time.Day < 1 || time.Day > DaysInMonth(time.Year, time.Month) || time.Hour > 23 || time.Minute > 59 ||
+      time.Second > 59)
+    throw Error("MsgAPI: bad date");
+  return time;
+}
+
 // The keys in the order of their numbers 1 to 24. From VolumeLabel on they
 // are written behind ";#".
 enum class Key {
@@ -139,7 +156,7 @@ void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
     case Key::kScan: area.Scan = ParseTriState(value); break;
     case Key::kSorted: area.Sorted = ParseTriState(value); break;
     case Key::kAloneCmt: area.AloneCmt = ParseTriState(value); break;
-    case Key::kLastScan: area.LastScan = CalendarSeconds(ParseFtnDate(UnquoteField(value))); break;
+    case Key::kLastScan: area.LastScan = CalendarSeconds(ParseStoredDate(UnquoteField(value))); break;
     default: throw Error(GetText(752));
   }
 }
@@ -305,14 +322,14 @@ class AreaControlReader {
   void FinishRecords() {
     if (area_) {
       if (base_.FindArea(area_->Name))
-        ReportDuplicate();
+        ReportDuplicate(area_->Name);
       else
         base_.areas_.push_back(std::move(area_));
       area_.reset();
     }
     if (echo_) {
       if (base_.FindEcho(echo_->EchoTag)) {
-        ReportDuplicate();
+        ReportDuplicate(echo_->EchoTag);
       } else {
         if (!pending_area_.empty()) {
           echo_->Area = base_.FindArea(pending_area_);
@@ -348,7 +365,9 @@ class AreaControlReader {
     }
   }
 
-  void ReportDuplicate() { LogWithSource(GetText(808), "", line_number_, file_name_, 5); }
+  void ReportDuplicate(const std::string& name) {
+    LogWithSource(FormatText(808, {name}), "", line_number_, file_name_, 5);
+  }
 
   void InsertEcho(std::unique_ptr<FileEcho> echo) {
     auto& echoes = base_.echoes_;

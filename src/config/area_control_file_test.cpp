@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "config/area_base.h"
+#include "ftn/ftn_date.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
+#include "shell/time_helpers.h"
 #include "shell/test_support.h"
 #include "text/error.h"
 
@@ -343,6 +345,14 @@ TEST_F(AreaControlFileTest, LineErrorsAreLoggedWithTheLineAndReadingGoesOn) {
       {area, "DLPath /no/such/directory", GetText(813)},
       {area, "FileList /no/such/directory/files.bbs", GetText(813)},
       {area, ";#LastScan '4 Jul 01'", "MsgAPI: bad date"},
+      // Dates the writer cannot have written are refused, not read as others.
+      {area, ";#LastScan '32 Jan 00  00:00:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '00 Jan 00  00:00:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '29 Feb 01  00:00:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '31 Apr 24  00:00:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '01 Jan 00  25:00:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '01 Jan 00  23:61:00'", "MsgAPI: bad date"},
+      {area, ";#LastScan '01 Jan 00  23:59:61'", "MsgAPI: bad date"},
       {echo, "Paranoia UseCRC Sloppy", FormatText(807, {"Sloppy"})},
       {echo, "State Dead", FormatText(827, {"Dead"})},
       {echo, "Downlink 2:5020/2 nonsense", bad_address},
@@ -359,6 +369,15 @@ TEST_F(AreaControlFileTest, LineErrorsAreLoggedWithTheLineAndReadingGoesOn) {
     } else {
       EXPECT_EQ(base->Echoes()[0]->Hooks, PatternCommandList{"h"});
     }
+  }
+}
+
+TEST_F(AreaControlFileTest, DatesAtTheEdgesOfTheirRangeAreRead) {
+  for (const char* date : {"29 Feb 24  23:59:59", "31 Dec 79  00:00:00", "01 Jan 80  00:00:00"}) {
+    SCOPED_TRACE(date);
+    const auto base = Read(std::string("[FileArea]\nName 'A'\n;#LastScan '") + date + "'\n");
+    ASSERT_EQ(base->Areas().size(), 1u);
+    EXPECT_EQ(FtnDateText(CalendarTime(base->Areas()[0]->LastScan)), date);
   }
 }
 
@@ -385,8 +404,8 @@ TEST_F(AreaControlFileTest, DuplicatesAreReportedWhenTheirRecordEndsAndDropped) 
   EXPECT_EQ(base->Areas()[0]->Group, "");
   ASSERT_EQ(base->Echoes().size(), 1u);
   EXPECT_EQ(base->Echoes()[0]->EchoTag, "E");
-  ExpectLineError(6, GetText(808), "");
-  ExpectLineError(10, GetText(808), "");
+  ExpectLineError(6, FormatText(808, {"SOFT"}), "");
+  ExpectLineError(10, FormatText(808, {"e"}), "");
 }
 
 TEST_F(AreaControlFileTest, VirtualAreasAreNeverWritten) {
