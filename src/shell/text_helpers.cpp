@@ -66,9 +66,30 @@ KeywordLine SplitKeyword(std::string_view line) {
   return result;
 }
 
+std::size_t CommentStart(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const bool after_gap = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+    if (quoted) {
+      if (c != '\'') continue;
+      if (i + 1 < line.size() && line[i + 1] == '\'') {
+        ++i;  // a doubled quote stays inside the value
+      } else {
+        quoted = false;
+      }
+    } else if (c == ';' && after_gap) {
+      return i;
+    } else if (c == '\'' && (after_gap || line[i - 1] == ',')) {
+      quoted = true;
+    }
+  }
+  return std::string_view::npos;
+}
+
 std::string StripComment(std::string_view line) {
   if (line.starts_with(";#")) line.remove_prefix(2);
-  return std::string(TrimControls(line.substr(0, line.find(';'))));
+  return std::string(TrimControls(line.substr(0, CommentStart(line))));
 }
 
 std::string_view TrimControls(std::string_view text) {

@@ -30,8 +30,16 @@ struct KeywordLine {
 // when the line has fewer than two words.
 KeywordLine SplitKeyword(std::string_view line);
 
-// Prepares a configuration line: drops a leading ";#", cuts the line before
-// its first ";", and trims characters with codes 0 to 32 on both sides.
+// Where the comment of a configuration line starts: at a ";" that begins the
+// line or follows a blank or tab, outside a quoted value. A quoted value
+// opens at a "'" that begins the line or follows a blank, tab or comma, and
+// runs to the next "'" that is not doubled, so 'pa;ss' keeps its ";" and an
+// apostrophe inside a word (Sysop's) opens nothing. A ";" right after other
+// text (the masks *.txt;*.doc) is no comment either. npos when there is none.
+std::size_t CommentStart(std::string_view line);
+
+// Prepares a configuration line: drops a leading ";#", cuts the line at its
+// comment, and trims characters with codes 0 to 32 on both sides.
 std::string StripComment(std::string_view line);
 
 // The text without its leading and trailing characters with codes 0 to 32.

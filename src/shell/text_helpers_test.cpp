@@ -72,6 +72,15 @@ TEST(StripComment, DropsLeadingMarkCommentAndOuterControls) {
       {"\t\x01 Key \x1f\r", "Key"},
       {" ;# Key", ""},  // ";#" only at the very start
       {"", ""},
+      // A ";" inside a quoted value, or right after other text, is no comment.
+      {"*.txt;*.doc melodex ; the tool", "*.txt;*.doc melodex"},
+      {"2:5020/1, 'pa;ss', Crash, Notify ;link", "2:5020/1, 'pa;ss', Crash, Notify"},
+      {"2:5020/1,'pa ;ss',Crash", "2:5020/1,'pa ;ss',Crash"},
+      {"Subject 'it''s ; here' ; comment", "Subject 'it''s ; here'"},
+      {"Subject Sysop's list ; comment", "Subject Sysop's list"},
+      {"Subject Sysop's 'list ; comment", "Subject Sysop's 'list ; comment"},
+      {"Key value;no comment", "Key value;no comment"},
+      {"Key\tvalue\t;comment", "Key\tvalue"},
   };
   for (const Case& c : cases) EXPECT_EQ(StripComment(c.line), c.stripped) << c.line;
 }
