@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/config_defaults.h"
+#include "config/config_keys.h"
 #include "config/text_lines.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -25,26 +25,6 @@ std::string TempPathFromEnvironment() {
   for (const char* name : {"TEMP", "TMPDIR"})
     if (auto value = platform::GetEnvironment(name); value && !value->empty()) return *value;
   return "/tmp";
-}
-
-// A directory of a new configuration: under the program directory, created
-// now so that the file loads again without errors.
-std::string DefaultDirectory(std::string_view relative) {
-  const std::string path = AddSeparator(platform::ProgramDirectory()) + std::string(relative);
-  platform::CreateDirectories(path);
-  return path;
-}
-
-std::string DefaultFile(std::string_view relative) {
-  const std::string path = AddSeparator(platform::ProgramDirectory()) + std::string(relative);
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) platform::CreateDirectories(path.substr(0, slash));
-  return path;
-}
-
-template <std::size_t N>
-std::vector<std::string> ListOf(const std::string_view (&items)[N]) {
-  return std::vector<std::string>(std::begin(items), std::end(items));
 }
 
 // The masks of a pattern-command line: its first blank-delimited word.
@@ -81,61 +61,82 @@ SortedTextSet ReadAvailAreas(const AvailEntry& entry) {
   return areas;
 }
 
+// A place under the program directory, named in full and made as its row
+// says so that the file loads again without errors.
+std::string MakePlace(InProgramDirectory place) {
+  const std::string path = AddSeparator(platform::ProgramDirectory()) + std::string(place.Relative);
+  if (place.Made == PlaceMade::kDirectory) {
+    platform::CreateDirectories(path);
+    return path;
+  }
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) platform::CreateDirectories(path.substr(0, slash));
+  if (place.Made == PlaceMade::kEmptyFile && !platform::FileExists(path)) platform::ReplaceFileContents(path, "");
+  return path;
+}
+
+// Stores a key's value of a new file in its field.
+class DefaultStore {
+ public:
+  DefaultStore(Config& config, const ConfigKey& key) : config_(config), key_(key) {}
+
+  void operator()(std::monostate) const {}
+  void operator()(bool value) const {
+    if (Holds<std::uint8_t>()) Field<std::uint8_t>() = value ? 1 : 0;
+    else Field<bool>() = value;
+  }
+  void operator()(int value) const {
+    if (Holds<std::uint8_t>()) Field<std::uint8_t>() = static_cast<std::uint8_t>(value);
+    else Field<int>() = value;
+  }
+  void operator()(std::string_view text) const { Field<std::string>() = std::string(text); }
+  void operator()(const FtnAddress& address) const { Field<FtnAddress>() = address; }
+  void operator()(InProgramDirectory place) const { Field<std::string>() = MakePlace(place); }
+  // Records have no defaults of their own (a sound table gives them none).
+  void operator()(std::span<const std::string_view> items) const {
+    switch (key_.Type) {
+      case KeyType::kSortedTextSet: Field<SortedTextSet>() = SortedTextSet(items.begin(), items.end()); break;
+      case KeyType::kPoster: case KeyType::kFinderArea: Field<std::vector<PostRequest>>().clear(); break;
+      case KeyType::kLink: Field<std::vector<Link>>().clear(); break;
+      case KeyType::kAvail: Field<std::vector<AvailEntry>>().clear(); break;
+      default: Field<std::vector<std::string>>().assign(items.begin(), items.end()); break;
+    }
+  }
+
+ private:
+  template <typename T>
+  bool Holds() const {
+    return std::holds_alternative<T Config::*>(key_.Field);
+  }
+  template <typename T>
+  T& Field() const {
+    return FieldOf<T>(config_, key_);
+  }
+
+  Config& config_;
+  const ConfigKey& key_;
+};
+
+// The first link whose address is not below `address`.
+std::vector<Link>::iterator LinkPosition(std::vector<Link>& links, const FtnAddress& address) {
+  return std::lower_bound(links.begin(), links.end(), address,
+                          [](const Link& l, const FtnAddress& a) { return Compare(l.Address, a) < 0; });
+}
+
 }  // namespace
 
 Config::Config() : TempPath(TempPathFromEnvironment()) {}
 
-void Config::SetDefaults() {
-  namespace d = config_defaults;
-  WrapSingle = true;
-  Sorted = true;
-  AlignDLC = true;
-  ScanNewFiles = true;
-  DropMissing = true;
-  TouchNew = true;
-  CD_Timeout = 30;
-  BuildAllList = true;
-  BuildNewList = true;
-  BuildNewRep = true;
-  NewFilesAge = 10;
-  BestCount = 20;
-  FileAreaCtl = DefaultFile(d::kFileAreaCtl);
-  if (!platform::FileExists(FileAreaCtl)) platform::ReplaceFileContents(FileAreaCtl, "");
-  AllFilesList = std::string(d::kAllFilesList);
-  NewFilesList = std::string(d::kNewFilesList);
-  FreqDirList = DefaultFile(d::kFreqDirList);
-  MagicFiles = DefaultFile(d::kMagicFiles);
-  // A new node has no magic names yet; the list it names must exist all the
-  // same, or the first GEN would stop on it.
-  if (!platform::FileExists(MagicFiles)) platform::ReplaceFileContents(MagicFiles, "");
-  AllFilesScript = std::string(d::kAllFilesScript);
-  NewFilesScript = std::string(d::kNewFilesScript);
-  UTC = 2;
-  Inbound = DefaultDirectory(d::kInbound);
-  Outbound = DefaultDirectory(d::kOutbound);
-  Netmail = DefaultDirectory(d::kNetmail);
-  OutTicPath = DefaultDirectory(d::kOutTicPath);
-  BadTicPath = DefaultDirectory(d::kBadTicPath);
-  AutoCreate = DefaultDirectory(d::kAutoCreate);
-  Passthrough = DefaultDirectory(d::kPassthrough);
-  AreaFixHelp = std::string(d::kAreaFixHelp);
-  HatchPw = std::string(d::kHatchPw);
-  Archive = ListOf(d::kArchive);
-  Fetch = ListOf(d::kFetch);
-  Viewer = ListOf(d::kViewer);
-  DIZ = ListOf(d::kDIZ);
-  Exclude = ListOf(d::kExclude);
-  Robots = ListOf(d::kRobots);
-}
+void Config::SetDefaults() { SetDefaults(MainConfigTable()); }
 
-// The first link whose address is not below `address`.
-std::vector<Link>::iterator Config::LinkPosition(const FtnAddress& address) {
-  return std::lower_bound(Links.begin(), Links.end(), address,
-                          [](const Link& l, const FtnAddress& a) { return Compare(l.Address, a) < 0; });
+void Config::SetDefaults(const ConfigTable& table) {
+  for (const ConfigKey& key : table.Keys) std::visit(DefaultStore(*this, key), key.Default);
 }
+void Config::Load(std::string_view path) { Load(path, MainConfigTable()); }
+void Config::Save(std::string_view path) { Save(path, MainConfigTable()); }
 
 Link* Config::FindLink(const FtnAddress& address) {
-  const auto it = LinkPosition(address);
+  const auto it = LinkPosition(Links, address);
   return it != Links.end() && it->Address == address ? &*it : nullptr;
 }
 
@@ -143,12 +144,7 @@ const Link* Config::FindLink(const FtnAddress& address) const {
   return const_cast<Config*>(this)->FindLink(address);
 }
 
-bool Config::AddLink(const Link& link) {
-  const auto it = LinkPosition(link.Address);
-  if (it != Links.end() && it->Address == link.Address) return false;
-  Links.insert(it, link);
-  return true;
-}
+bool Config::AddLink(const Link& link) { return InsertLink(Links, link) != nullptr; }
 
 const Link* Config::FindUplink(std::string_view tag) const {
   const std::string wanted = ToUpper(tag);
@@ -158,6 +154,12 @@ const Link* Config::FindUplink(std::string_view tag) const {
     if (entry.Areas->count(wanted)) return FindLink(entry.Address);
   }
   return nullptr;
+}
+
+Link* InsertLink(std::vector<Link>& links, const Link& link) {
+  const auto it = LinkPosition(links, link.Address);
+  if (it != links.end() && it->Address == link.Address) return nullptr;
+  return &*links.insert(it, link);
 }
 
 bool MatchesAny(const PatternList& list, std::string_view name) {

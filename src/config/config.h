@@ -67,6 +67,9 @@ struct AvailEntry {
 // Run flags of the command line (never written to the file).
 enum DebugFlag : std::uint8_t { kDebugScript = 1 << 0 };
 
+// The keys of the file and their sections (config_keys.h).
+struct ConfigTable;
+
 class Config {
  public:
   // Every field zero, false or empty; TempPath from the environment.
@@ -82,6 +85,12 @@ class Config {
   // Writes the canonical layout (replacing the file atomically) and clears
   // Modified. Raises IoError when the file cannot be written.
   void Save(std::string_view path);
+
+  // The same after the keys of `table` in place of the file's own, which
+  // must be sound (TableProblem): tests add keys of their own this way.
+  void SetDefaults(const ConfigTable& table);
+  void Load(std::string_view path, const ConfigTable& table);
+  void Save(std::string_view path, const ConfigTable& table);
 
   // The link with that address, or null.
   Link* FindLink(const FtnAddress& address);
@@ -161,10 +170,11 @@ class Config {
   bool Force = false;
   std::uint8_t DebugFlags = 0;
   bool Modified = false;
-
- private:
-  std::vector<Link>::iterator LinkPosition(const FtnAddress& address);
 };
+
+// Inserts in address order: the link as stored, or null (and nothing added)
+// when the address is already in the list.
+Link* InsertLink(std::vector<Link>& links, const Link& link);
 
 // True when the name matches at least one pattern of the list.
 bool MatchesAny(const PatternList& list, std::string_view name);

@@ -1,29 +1,12 @@
 #pragma once
-// The values of a new configuration on this system, in one place: the
-// directories it names under the program directory and the tool lines of
-// programs that Debian packages provide.
+// The lists of a new configuration on this system: the tool lines of
+// programs that Debian packages provide and the patterns every node wants.
+// The key table (config_keys.cpp) names them as the defaults of their
+// sections; the other values of a new file are in its rows.
 
 #include <string_view>
 
 namespace arbolet::config_defaults {
-
-inline constexpr std::string_view kInbound = "fido/inbound";
-inline constexpr std::string_view kOutbound = "fido/outbound";
-inline constexpr std::string_view kNetmail = "fido/netmail";
-inline constexpr std::string_view kOutTicPath = "fido/tic";
-inline constexpr std::string_view kBadTicPath = "fido/badtic";
-inline constexpr std::string_view kPassthrough = "fido/pass";
-inline constexpr std::string_view kAutoCreate = "files/fileecho";
-inline constexpr std::string_view kFreqDirList = "fido/freq.dir";
-inline constexpr std::string_view kMagicFiles = "fido/freq.als";
-
-inline constexpr std::string_view kFileAreaCtl = "FileArea.Ctl";
-inline constexpr std::string_view kAllFilesList = "AllFiles.Txt";
-inline constexpr std::string_view kNewFilesList = "NewFiles.Txt";
-inline constexpr std::string_view kAllFilesScript = "AllFiles.Scr";
-inline constexpr std::string_view kNewFilesScript = "NewFiles.Scr";
-inline constexpr std::string_view kAreaFixHelp = "AreaMgr.Hlp";
-inline constexpr std::string_view kHatchPw = "Replace_me_at_setup!!!!";
 
 inline constexpr std::string_view kArchive[] = {
     "*.zip unzip -o",

@@ -183,6 +183,7 @@ TEST_F(ConfigLayout, NewFileIsWrittenAsBeforeAndItsPlacesExist) {
        {"fido/inbound", "fido/outbound", "fido/netmail", "fido/tic", "fido/badtic", "fido/pass", "files/fileecho"})
     EXPECT_TRUE(platform::DirectoryExists(home.File(directory))) << directory;
   EXPECT_TRUE(platform::FileExists(home.File("FileArea.Ctl")));
+  EXPECT_TRUE(platform::FileExists(home.File("fido/freq.als")));
   EXPECT_FALSE(platform::FileExists(home.File("fido/freq.dir")));
   EXPECT_FALSE(platform::FileExists(home.File("AllFiles.Scr")));
 }

@@ -1,14 +1,16 @@
-// Writing the main configuration in its one canonical layout. The file is
-// rebuilt from the fields, so comments and the order of the file read are
-// not kept; it replaces the old file only once it is complete.
-
-#include <cstdio>
+// Writing the main configuration in its one canonical layout: the sections
+// in the order of the key table, each key of a section in the order of its
+// rows. The file is rebuilt from the fields, so comments and the order of
+// the file read are not kept; it replaces the old file only once it is
+// complete.
 
 #include "config/config.h"
+#include "config/config_keys.h"
 #include "config/quoted_field.h"
 #include "platform/replacement_file.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
+#include "shell/text_helpers.h"
 
 namespace arbolet {
 
@@ -32,17 +34,8 @@ class LayoutWriter {
     line += value;
     Line(line);
   }
-  void Number(std::string_view keyword, long long value) { Keyword(keyword, std::to_string(value)); }
-  void Bool(std::string_view keyword, bool value) { Keyword(keyword, value ? "Yes" : "No"); }
-  // Empty texts are left out.
-  void Text(std::string_view keyword, std::string_view value) {
-    if (!value.empty()) Keyword(keyword, value);
-  }
-  void Items(std::string_view section, const auto& items) {
-    if (items.empty()) return;
-    Section(section);
-    for (const std::string& item : items) Line(item);
-  }
+  void Append(const LayoutWriter& other) { out_ += other.out_; }
+  bool Empty() const { return out_.empty(); }
   const std::string& Contents() const { return out_; }
 
  private:
@@ -87,94 +80,76 @@ std::string AvailLine(const AvailEntry& entry) {
   return line;
 }
 
-std::string Layout(const Config& c) {
+// The value of a one-line key as written.
+std::string ValueText(const Config& c, const ConfigKey& key) {
+  switch (key.Type) {
+    case KeyType::kBool:
+      if (std::holds_alternative<std::uint8_t Config::*>(key.Field))
+        return std::string(BoolText(FieldOf<std::uint8_t>(c, key) != 0));
+      return std::string(BoolText(FieldOf<bool>(c, key)));
+    case KeyType::kInteger: return std::to_string(FieldOf<int>(c, key));
+    case KeyType::kChoice: return std::to_string(FieldOf<std::uint8_t>(c, key));
+    case KeyType::kAddress: case KeyType::kBaseAddress: return FieldOf<FtnAddress>(c, key).ToText();
+    default: return FieldOf<std::string>(c, key);
+  }
+}
+
+template <typename Items, typename Format>
+std::vector<std::string> Lines(const Items& items, Format format) {
+  std::vector<std::string> lines;
+  for (const auto& item : items) lines.push_back(format(item));
+  return lines;
+}
+
+// The items of a list key, one text per line.
+std::vector<std::string> ItemTexts(const Config& c, const ConfigKey& key) {
+  switch (key.Type) {
+    case KeyType::kSortedTextSet: {
+      const SortedTextSet& texts = FieldOf<SortedTextSet>(c, key);
+      return std::vector<std::string>(texts.begin(), texts.end());
+    }
+    case KeyType::kPoster: return Lines(FieldOf<std::vector<PostRequest>>(c, key), PosterLine);
+    case KeyType::kFinderArea: return Lines(FieldOf<std::vector<PostRequest>>(c, key), FinderAreaValue);
+    case KeyType::kLink: return Lines(FieldOf<std::vector<Link>>(c, key), LinkLine);
+    case KeyType::kAvail: return Lines(FieldOf<std::vector<AvailEntry>>(c, key), AvailLine);
+    default: return FieldOf<std::vector<std::string>>(c, key);
+  }
+}
+
+void WriteKey(LayoutWriter& w, const Config& c, const ConfigKey& key) {
+  switch (key.Written) {
+    case KeyWritten::kNever: return;
+    case KeyWritten::kEachItem:
+      for (const std::string& item : ItemTexts(c, key)) {
+        if (key.Name.empty()) w.Line(item);
+        else w.Keyword(key.Name, item);
+      }
+      return;
+    case KeyWritten::kUnlessEmpty:
+      if (const std::string value = ValueText(c, key); !value.empty()) w.Keyword(key.Name, value);
+      return;
+    case KeyWritten::kAlways: w.Keyword(key.Name, ValueText(c, key)); return;
+  }
+}
+
+std::string Layout(const Config& c, const ConfigTable& table) {
   LayoutWriter w;
-  w.Section("System");
-  w.Number("FileNameApi", c.FileNameApi);
-
-  w.Section("Files.Bbs");
-  w.Number("Formatting", c.Formatting);
-  w.Bool("WrapSingle", c.WrapSingle);
-  w.Bool("UseAloneCmt", c.UseAloneCmt);
-  w.Bool("Sorted", c.Sorted);
-  w.Bool("UseDLC", c.UseDLC);
-  w.Bool("AlignDLC", c.AlignDLC);
-  w.Bool("ReadOnly", c.ReadOnly);
-  w.Number("BAK_Level", c.BAK_Level);
-  w.Bool("DropMissing", c.DropMissing);
-  w.Bool("TouchNew", c.TouchNew);
-  w.Bool("KeepOldCmt", c.KeepOldCmt);
-  w.Number("NewFilesAge", c.NewFilesAge);
-  w.Number("BestCount", c.BestCount);
-  w.Number("CD_Timeout", c.CD_Timeout);
-
-  w.Section("FileList");
-  w.Bool("ScanNewFiles", c.ScanNewFiles);
-  w.Bool("BuildAllList", c.BuildAllList);
-  w.Bool("BuildNewList", c.BuildNewList);
-  w.Bool("BuildNewRep", c.BuildNewRep);
-  w.Bool("BuildBestArea", c.BuildBestArea);
-  w.Text("FileAreaCtl", c.FileAreaCtl);
-  w.Text("AllFilesList", c.AllFilesList);
-  w.Text("NewFilesList", c.NewFilesList);
-  w.Text("FreqDirList", c.FreqDirList);
-  w.Text("MagicFiles", c.MagicFiles);
-  w.Text("AllFilesScript", c.AllFilesScript);
-  w.Text("NewFilesScript", c.NewFilesScript);
-
-  w.Items("DIZ", c.DIZ);
-  w.Items("Viewer", c.Viewer);
-  w.Items("Archive", c.Archive);
-  w.Items("Fetch", c.Fetch);
-  w.Items("DefComment", c.DefComment);
-  w.Items("Exclude", c.Exclude);
-  w.Items("Forget", c.Forget);
-  w.Items("BadStrings", c.BadStrings);
-
-  w.Section("FTN");
-  w.Keyword("PrimaryAddr", c.PrimaryAddr.ToText());
-  w.Keyword("RobotAddr", c.RobotAddr.ToText());
-  w.Number("UTC", c.UTC);
-  w.Text("Inbound", c.Inbound);
-  w.Text("Outbound", c.Outbound);
-  w.Text("Netmail", c.Netmail);
-  w.Text("PktPassword", c.PktPassword);
-
-  if (!c.Posters.empty()) {
-    w.Section("Poster");
-    for (const PostRequest& r : c.Posters) w.Line(PosterLine(r));
-  }
-  if (!c.FinderRobots.empty() || !c.FinderAreas.empty()) {
-    w.Section("Finder");
-    for (const std::string& robot : c.FinderRobots) w.Keyword("Robot", robot);
-    for (const PostRequest& r : c.FinderAreas) w.Keyword("Area", FinderAreaValue(r));
-  }
-
-  w.Section("FileEcho");
-  w.Text("OutTicPath", c.OutTicPath);
-  w.Text("BadTicPath", c.BadTicPath);
-  w.Text("AutoCreate", c.AutoCreate);
-  w.Text("Passthrough", c.Passthrough);
-  w.Text("HatchPw", c.HatchPw);
-  w.Text("AreaFixHelp", c.AreaFixHelp);
-  for (const std::string& robot : c.Robots) w.Keyword("Robot", robot);
-
-  if (!c.Links.empty()) {
-    w.Section("Links");
-    for (const Link& link : c.Links) w.Line(LinkLine(link));
-  }
-  if (!c.Avail.empty()) {
-    w.Section("Avail");
-    for (const AvailEntry& entry : c.Avail) w.Line(AvailLine(entry));
+  for (const ConfigSection& section : table.Sections) {
+    LayoutWriter lines;
+    for (const ConfigKey& key : table.Keys)
+      if (key.Section == section.Name) WriteKey(lines, c, key);
+    if (lines.Empty() && section.Written == SectionWritten::kWhenNotEmpty) continue;
+    w.Section(section.Name);
+    w.Append(lines);
   }
   return w.Contents();
 }
 
 }  // namespace
 
-void Config::Save(std::string_view path) {
+void Config::Save(std::string_view path, const ConfigTable& table) {
   LogLine(GetText(760), 3);
-  platform::ReplaceFileContents(path, Layout(*this));
+  platform::ReplaceFileContents(path, Layout(*this, table));
   Modified = false;
 }
 
