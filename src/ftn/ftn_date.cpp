@@ -14,6 +14,20 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 constexpr std::size_t kDateLength = 19;
+// "DD Mon YY  HH:MM:SS": where the separators stand. A text of the same
+// length in another style (SEAdog's "Mon 22 Dec 26 09:00") has some other
+// byte in one of these places.
+constexpr struct {
+  std::size_t at;
+  char separator;
+} kSeparators[] = {{2, ' '}, {6, ' '}, {9, ' '}, {10, ' '}, {13, ':'}, {16, ':'}};
+
+bool HasTheFtnShape(std::string_view text) {
+  if (text.size() != kDateLength) return false;
+  for (const auto& s : kSeparators)
+    if (text[s.at] != s.separator) return false;
+  return true;
+}
 
 // Two digits of a fixed field; anything else is no number.
 int ReadTwoDigits(std::string_view text, std::size_t at) {
@@ -47,7 +61,7 @@ std::string FtnDateText(const platform::LocalTime& time) {
 }
 
 platform::LocalTime ParseFtnDate(std::string_view text) {
-  if (text.size() != kDateLength) throw Error("MsgAPI: bad date");
+  if (!HasTheFtnShape(text)) throw Error("MsgAPI: bad date");
   platform::LocalTime time;
   time.Day = ReadTwoDigits(text, 0);
   time.Month = ReadMonth(text);

@@ -92,7 +92,13 @@ TEST(FtnDate, ErrorTexts) {
       {"04 Jul 01  09:05:000", "MsgAPI: bad date"},
       {"", "MsgAPI: bad date"},
       {"04 Jul 01 09:05:00", "MsgAPI: bad date"},
-      {"2001-07-04 09:05:00", "MsgAPI: invalid month"},
+      // Other styles of the same length: SEAdog's, and separators moved.
+      {"Mon 22 Dec 26 09:00", "MsgAPI: bad date"},
+      {"Thu  4 Jul 01 09:05", "MsgAPI: bad date"},
+      {"04-Jul-01  09:05:00", "MsgAPI: bad date"},
+      {"04 Jul 01  09.05.00", "MsgAPI: bad date"},
+      {"04 Jul 01 _09:05:00", "MsgAPI: bad date"},
+      {"2001-07-04 09:05:00", "MsgAPI: bad date"},
       {"04 Jux 01  09:05:00", "MsgAPI: invalid month"},
       {"04 Ju  01  09:05:00", "MsgAPI: invalid month"},
   };

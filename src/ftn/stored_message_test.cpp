@@ -111,6 +111,7 @@ TEST(StoredMessageRead, Errors) {
   } cases[] = {
       {StoredHeader("a", "b", "c", "Wed, 4 Jul 2001 09:05:00", {}, {}, 0), "MsgAPI: bad date"},
       {StoredHeader("a", "b", "c", "04 Jul 01 09:05:00", {}, {}, 0), "MsgAPI: bad date"},
+      {StoredHeader("a", "b", "c", "Mon 22 Dec 26 09:00", {}, {}, 0), "MsgAPI: bad date"},
       {StoredHeader("a", "b", "c", "", {}, {}, 0), "MsgAPI: bad date"},
       {StoredHeader("a", "b", "c", "04 Jux 01  09:05:00", {}, {}, 0), "MsgAPI: invalid month"},
       {StoredHeader("a", "b", "c", "04 Jul 01  09:05:00", {}, {}, 0).substr(0, 189),
