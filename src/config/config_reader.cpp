@@ -7,6 +7,7 @@
 #include "config/config_keys.h"
 #include "config/quoted_field.h"
 #include "config/text_lines.h"
+#include "ftn/message.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -19,6 +20,8 @@
 namespace arbolet {
 
 namespace {
+
+constexpr int kWarning = 4;
 
 Error LineError(int number, std::initializer_list<FormatArg> args = {}) {
   return Error(FormatText(number, args));
@@ -169,6 +172,28 @@ void ReadLine(Config& config, const ConfigTable& table, const ConfigSection*& se
   }
 }
 
+// Warnings for the header texts of the requests that a line added (those
+// from index `posters` and `finder_areas` on) which are longer than a message
+// header carries. The message writers cut them, as tossers refuse a packet
+// with longer ones; the sysop hears of it here, once per reading.
+std::vector<std::string> LongHeaderTexts(const Config& config, std::size_t posters, std::size_t finder_areas) {
+  std::vector<std::string> warnings;
+  const auto check = [&](const PostRequest& request) {
+    const struct {
+      const char* field;
+      const std::string& text;
+      std::size_t limit;
+    } fields[] = {{"From", request.From, Message::kMaxName},
+                  {"To", request.To, Message::kMaxName},
+                  {"Subject", request.Subject, Message::kMaxSubject}};
+    for (const auto& f : fields)
+      if (f.text.size() > f.limit) warnings.push_back(FormatText(763, {f.field, f.limit, f.text}));
+  };
+  for (std::size_t i = posters; i < config.Posters.size(); ++i) check(config.Posters[i]);
+  for (std::size_t i = finder_areas; i < config.FinderAreas.size(); ++i) check(config.FinderAreas[i]);
+  return warnings;
+}
+
 }  // namespace
 
 void Config::Load(std::string_view path, const ConfigTable& table) {
@@ -188,7 +213,11 @@ void Config::Load(std::string_view path, const ConfigTable& table) {
     const std::string line = StripComment(raw.Text);
     if (line.empty()) continue;
     try {
+      const std::size_t posters = Posters.size(), finder_areas = FinderAreas.size();
       ReadLine(*this, table, section, line);
+      if (Log* log = CurrentLog())
+        for (const std::string& warning : LongHeaderTexts(*this, posters, finder_areas))
+          log->WriteWithSource(warning, raw.Text, number, path, kWarning);
     } catch (const Abort&) {
       throw;
     } catch (const Error& e) {

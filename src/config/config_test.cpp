@@ -137,6 +137,33 @@ TEST_F(ConfigTest, PosterAndFinderRecords) {
   ExpectLineError(11, Error(754), "Area a, b");
 }
 
+TEST_F(ConfigTest, HeaderTextsLongerThanAMessageCarriesAreWarnedOfOnce) {
+  const std::string from(40, 'f'), to(36, 't'), subject(72, 's');
+  const std::string poster = "Netmail, " + from + ", 2:5020/1.2, " + to + ", 2:5020/1, " + subject;
+  const std::string finder = "Area R50.FIND, " + from + ", 2:5020/1.2";
+  const Config config = LoadText(
+      "[Poster]\n" + poster + "\n"                                  // 2
+      "Netmail, " + std::string(35, 'f') + ", 1.2, " + std::string(35, 't') + ", 1, " +
+      std::string(71, 's') + "\n"                                     // 3 just fits
+      "[Finder]\n" + finder + "\n");                                 // 5
+  ASSERT_EQ(config.Posters.size(), 2u);
+  // The configuration keeps the texts whole; the message writers cut them.
+  EXPECT_EQ(config.Posters[0].From, from);
+  EXPECT_EQ(config.Posters[0].Subject, subject);
+  const auto warning = [&](int line, const char* field, int limit, const std::string& text) {
+    return "? " + home_.File("arbolet.Cfg") + " (" + std::to_string(line) + ") " +
+           Error(763, {field, limit, text});
+  };
+  const std::vector<std::string> expected = {
+      warning(2, "From", 35, from), warning(2, "To", 35, to), warning(2, "Subject", 71, subject),
+      warning(5, "From", 35, from)};
+  std::vector<std::string> warnings;
+  for (const std::string& line : log_.Lines())
+    if (line.starts_with("? ")) warnings.push_back(line);
+  EXPECT_EQ(warnings, expected);
+  EXPECT_FALSE(log_.log().HasErrors());
+}
+
 TEST_F(ConfigTest, LinksAndAvail) {
   const Config config = LoadText(
       "[FTN]\nPrimaryAddr 2:5020/1\n"

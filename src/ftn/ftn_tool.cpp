@@ -12,7 +12,8 @@
 // A description is lines "key value": "packet ORIG DEST [PASSWORD]" once
 // (write-pkt only), then per message "message", followed by from, to, orig,
 // dest, subject, area, attr (decimal), flags, pid, reply, msgid and any
-// number of "line TEXT". Printed fields are "key<TAB>value" lines, bytes as
+// number of "line TEXT" (body text) and "kludge TEXT" (a kludge line of our
+// own, written with its byte 1). Printed fields are "key<TAB>value" lines, bytes as
 // they are.
 
 #include <cstdio>
@@ -79,6 +80,7 @@ void Apply(Message& m, const Entry& e) {
   else if (e.key == "reply") m.SetReply(e.value);
   else if (e.key == "msgid") m.SetMsgId(e.value);
   else if (e.key == "line") m.AddLine(e.value);
+  else if (e.key == "kludge") m.AddKludge(e.value);
   else throw Error("unknown description key " + e.key);
 }
 

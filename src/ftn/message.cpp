@@ -47,9 +47,29 @@ std::uint16_t ParsePoint(std::string_view text) {
   return static_cast<std::uint16_t>(ParseUnsigned(text, 0xFFFF));
 }
 
+// The line as it may stand in a message text: a zero byte would end the
+// text and a CR the line, so the first is dropped and the second becomes a
+// blank. Lines read from a file hold neither, so they are written back as
+// they were read.
 void AppendLine(std::string& out, std::string_view line) {
-  out += line;
+  for (char c : line) {
+    if (c == '\0') continue;
+    out += c == kLineEnd ? ' ' : c;
+  }
   out += kLineEnd;
+}
+
+// A text the program adds as a line, before any mark of its own: without
+// zero bytes, and with CR and LF (line ends to some reader or other) made
+// blanks.
+std::string LineOfText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0') continue;
+    line += (c == '\r' || c == '\n') ? ' ' : c;
+  }
+  return line;
 }
 
 void AppendKludge(std::string& out, std::string_view keyword, std::string_view value) {
@@ -85,6 +105,15 @@ std::string CutText(std::string_view text) {
   return std::string(text.substr(0, Message::kMaxText));
 }
 
+std::string HeaderText(std::string_view text, std::size_t limit) {
+  std::string header;
+  for (char c : text) {
+    if (header.size() == limit) break;
+    if (c != '\0') header += c;
+  }
+  return header;
+}
+
 Message::Message() : date_(platform::NowSeconds()) {}
 
 void Message::SetFrom(std::string_view text) { from_ = CutText(text); }
@@ -112,7 +141,13 @@ std::string Message::AreaName() const {
 }
 
 void Message::AddLine(std::string_view text) {
-  lines_.push_back(CutText(text));
+  std::string line = CutText(LineOfText(text));
+  if (!line.empty() && line.front() == kKludge) line.front() = '@';
+  lines_.push_back(std::move(line));
+}
+
+void Message::AddKludge(std::string_view text) {
+  lines_.push_back(CutText(kKludge + LineOfText(text)));
 }
 
 void Message::Write(std::string& out) const {
@@ -199,7 +234,9 @@ void Message::TakeOriginLine(std::string_view line) {
 }
 
 void Message::TakeLine(std::string_view line) {
-  if (!ParseKludge(line)) AddLine(line);
+  // A line read from a file keeps what it holds: an unknown kludge stays a
+  // kludge when the message is written back.
+  if (!ParseKludge(line)) lines_.emplace_back(line);
 }
 
 void Message::CompleteOrigZone() {

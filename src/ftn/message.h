@@ -17,6 +17,15 @@
 //   body lines (unknown kludges such as PATH or Via among them)
 //   one zero byte
 // where ^A is the byte 1.
+//
+// Framing: no line that is written holds a zero byte (it would end the text
+// and the reader would take the rest for another message) or a CR (it would
+// start a line of its own, a forged kludge when a byte 1 follows). A line the
+// program adds as text never starts with the byte 1; only AddKludge and the
+// lines read from a file do. Header names and subjects are written cut to
+// kMaxName and kMaxSubject bytes, which is what FTS-0001 allows, what a
+// *.MSG field holds with its zero, and all that crashmail accepts (it
+// refuses a whole packet with a longer one).
 
 #include <cstdint>
 #include <string>
@@ -33,6 +42,10 @@ class Message {
  public:
   // Texts are cut to this many bytes.
   static constexpr std::size_t kMaxText = 255;
+  // From and To are written with at most kMaxName bytes, Subject with at most
+  // kMaxSubject; in memory they keep up to kMaxText.
+  static constexpr std::size_t kMaxName = 35;
+  static constexpr std::size_t kMaxSubject = 71;
 
   virtual ~Message() = default;
   Message(const Message&) = delete;
@@ -73,7 +86,14 @@ class Message {
 
   const std::vector<std::string>& Lines() const { return lines_; }
   std::vector<std::string>& Lines() { return lines_; }
+  // Appends a body line of text, cut to 255 bytes. The bytes that would
+  // frame the message anew are taken out: a zero byte is dropped, CR and LF
+  // become blanks, and a byte 1 at the start (a kludge mark) becomes "@", as
+  // mail readers show kludges.
   void AddLine(std::string_view text);
+  // Appends a kludge line of the program's own: the byte 1 and the text
+  // (PATH: 100/20, say), with zero bytes dropped and CR and LF made blanks.
+  void AddKludge(std::string_view text);
 
   // Appends the whole message in its wire form to `out`.
   void Write(std::string& out) const;
@@ -127,5 +147,9 @@ class Message {
 
 // A text cut to Message::kMaxText bytes.
 std::string CutText(std::string_view text);
+
+// A header text (From, To, Subject) as it is written: without zero bytes,
+// which would end it early, and cut to `limit` bytes.
+std::string HeaderText(std::string_view text, std::size_t limit);
 
 }  // namespace arbolet

@@ -12,6 +12,8 @@
 namespace arbolet {
 namespace {
 
+using namespace std::string_literals;
+
 // A message whose header is empty, so Write gives the text alone.
 class TextOnlyMessage : public Message {
  public:
@@ -83,6 +85,63 @@ TEST(Message, TextsAndLinesAreCutAt255Bytes) {
   EXPECT_EQ(m.Lines()[0].size(), 255u);
 }
 
+TEST(MessageLines, AddedLinesNeverFrameTheMessageAnew) {
+  // Every control byte, inside a line and at its start. A zero byte would end
+  // the text, a CR or LF would start a new line, and a byte 1 at a line's
+  // start would make it a kludge: none of them may come out as they went in.
+  for (int value = 0; value < 32; ++value) {
+    const char byte = static_cast<char>(value);
+    std::string inside = "a";
+    inside += byte;
+    inside += "b";
+    std::string first(1, byte);
+    first += "INTL 1:2/3 4:5/6";
+    TextOnlyMessage m;
+    m.AddLine(inside);
+    m.AddLine(first);
+    std::string expected_inside = inside, expected_first = first;
+    if (value == 0) {
+      expected_inside = "ab";
+      expected_first = "INTL 1:2/3 4:5/6";
+    } else if (value == '\r' || value == '\n') {
+      expected_inside = "a b";
+      expected_first = " INTL 1:2/3 4:5/6";
+    } else if (value == 1) {
+      expected_first = "@INTL 1:2/3 4:5/6";
+    }
+    EXPECT_EQ(m.Lines(), (std::vector<std::string>{expected_inside, expected_first})) << "byte " << value;
+  }
+}
+
+TEST(MessageLines, KludgesOfTheProgramKeepTheirMark) {
+  TextOnlyMessage m;
+  m.AddKludge("PATH: 100/20");
+  m.AddKludge("Via x\ry\0z"s);
+  EXPECT_EQ(m.Lines(), (std::vector<std::string>{"\x01PATH: 100/20", "\x01Via x yz"}));
+}
+
+TEST(MessageWrite, NoZeroOrCrInsideALineWhateverTheFieldsHold) {
+  // The fields reach the text as kludge values; the lines were put in place
+  // without AddLine.
+  TextOnlyMessage m;
+  m.SetOrig({9, 100, 20, 0});
+  m.SetMsgId("9:100/20 1\r\x01INTL 1:1/1 1:1/1");
+  m.SetReply("r\0\x01" "FMPT 9"s);
+  m.SetPid("p\rq");
+  m.SetFlagsText("NPD\r\x01TOPT 1");
+  m.Lines().push_back("body\0\x01MSGID: 1:1/1 x"s);
+  m.Lines().push_back("one\rtwo");
+  EXPECT_EQ(TextOf(m),
+            "\x01MSGID: 9:100/20 1 \x01INTL 1:1/1 1:1/1\r"
+            "\x01REPLY: r\x01" "FMPT 9\r"
+            "\x01INTL 0:0/0 9:100/20\r"
+            "\x01" "FLAGS NPD \x01TOPT 1\r"
+            "\x01PID: p q\r"
+            "body\x01MSGID: 1:1/1 x\r"
+            "one two\r" +
+                std::string(1, '\0'));
+}
+
 TEST(MessageWrite, NetmailKludgesInTheirOrder) {
   TextOnlyMessage m;
   m.SetOrig({9, 100, 20, 3});
@@ -94,7 +153,7 @@ TEST(MessageWrite, NetmailKludgesInTheirOrder) {
   m.SetPid("Arbolet 2.20/[Linux]");
   m.AddLine("Hello");
   m.AddLine("");
-  m.AddLine("\x01Via 9:100/20 something");
+  m.AddKludge("Via 9:100/20 something");
   EXPECT_EQ(TextOf(m),
             "\x01MSGID: 9:100/20.3 1A2B3C4D\r"
             "\x01REPLY: 9:101/7 00000001\r"

@@ -22,7 +22,8 @@
 // Packed message header:
 //    0  type 2   2  orig node   4  dest node   6  orig net   8  dest net
 //   10  attribute word   12  cost 0
-//   14  date text, To, From, Subject: zero-terminated, up to 255 bytes each
+//   14  date text, To, From, Subject: zero-terminated; written with at most
+//       35, 35 and 71 bytes (readers take up to 255)
 // then the message text up to its zero byte. Zones and points travel in the
 // INTL, FMPT and TOPT kludges (netmail), the MSGID and the origin line.
 //
@@ -33,8 +34,9 @@
 //   172  orig net   174  dest net   176  dest zone   178  orig zone
 //   180  dest point   182  orig point   184  reply-to 0
 //   186  attribute word   188  next reply 0
-// Text fields are cut at their width and then need no zero; readers stop
-// each at its first zero (other programs leave stray bytes after it). Zones
+// Text fields are written with at most 35, 35 and 71 bytes, so each keeps
+// its zero; a field of another program's that fills its width is read whole.
+// Readers stop each at its first zero (other programs leave stray bytes after it). Zones
 // and points are written but readers take them from the kludges instead.
 // The text follows at 190, to its zero byte or to the end of the file.
 

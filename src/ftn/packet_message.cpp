@@ -70,9 +70,9 @@ void PacketMessage::WriteHeader(std::string& out) const {
   AppendWord(out, static_cast<std::uint16_t>(attributes));
   AppendWord(out, 0);
   AppendString(out, FtnDateText(platform::ToLocalTime(date_)));
-  AppendString(out, to_);
-  AppendString(out, from_);
-  AppendString(out, subject_);
+  AppendString(out, HeaderText(to_, kMaxName));
+  AppendString(out, HeaderText(from_, kMaxName));
+  AppendString(out, HeaderText(subject_, kMaxSubject));
 }
 
 }  // namespace arbolet

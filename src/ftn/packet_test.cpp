@@ -95,6 +95,69 @@ TEST(PacketWrite, GoldenPacketOfNetmailAndEchomail) {
   EXPECT_EQ(packet.Serialize(), expected);
 }
 
+// A netmail from 2:5020/1 to 2:5020/2 whose header texts and added lines
+// hold the byte: inside a text, and at the start of lines that would forge
+// kludges or end the message.
+void FillWithControlByte(Message& m, char byte) {
+  m.SetFrom(std::string("Bo") + byte + "ss");
+  m.SetTo(std::string(1, byte) + "Sysop");
+  m.SetSubject(std::string("Sub") + byte + "ject");
+  m.SetOrig({2, 5020, 1, 0});
+  m.SetDest({2, 5020, 2, 0});
+  m.SetDate(kDate);
+  m.AddLine(std::string("before") + byte + "after");
+  m.AddLine(std::string(1, byte) + "INTL 2:5020/2 1:1/1");
+  m.AddLine(std::string(1, byte) + "FMPT 66");
+  m.AddLine(std::string("x\0", 2) + byte + "MSGID: 1:1/1 00000000");
+  m.AddLine("last");
+}
+
+TEST(PacketWrite, ControlBytesInTextsNeverMakeAnotherMessageOrKludge) {
+  for (int value = 0; value < 32; ++value) {
+    const char byte = static_cast<char>(value);
+    Packet packet;
+    packet.SetOrig({2, 5020, 1, 0});
+    packet.SetDest({2, 5020, 2, 0});
+    PacketMessage* written = packet.Add(std::make_unique<PacketMessage>());
+    FillWithControlByte(*written, byte);
+    Reports reports;
+    Packet read;
+    read.Read(packet.Serialize(), reports.Reporter());
+    EXPECT_TRUE(reports.texts.empty()) << "byte " << value;
+    ASSERT_EQ(read.Count(), 1u) << "byte " << value;
+    const PacketMessage& m = read.At(0);
+    EXPECT_EQ(m.Orig(), (FtnAddress{2, 5020, 1, 0})) << "byte " << value;
+    EXPECT_EQ(m.Dest(), (FtnAddress{2, 5020, 2, 0})) << "byte " << value;
+    EXPECT_EQ(m.MsgId(), written->MsgId()) << "byte " << value;
+    EXPECT_EQ(m.Lines(), written->Lines()) << "byte " << value;
+    ASSERT_EQ(m.Lines().size(), 5u) << "byte " << value;
+    for (const std::string& line : m.Lines()) EXPECT_NE(line.front(), '\x01') << "byte " << value;
+    EXPECT_EQ(m.Lines().back(), "last") << "byte " << value;
+    // A zero byte in a header text would shift the texts after it.
+    EXPECT_EQ(m.From(), value == 0 ? "Boss" : written->From()) << "byte " << value;
+    EXPECT_EQ(m.Subject(), value == 0 ? "Subject" : written->Subject()) << "byte " << value;
+  }
+}
+
+TEST(PacketWrite, HeaderNamesAreCutTo35BytesAndSubjectsTo71) {
+  Packet packet;
+  PacketMessage* m = packet.Add(std::make_unique<PacketMessage>());
+  m->SetFrom(std::string(40, 'f'));
+  m->SetTo(std::string(36, 't'));
+  m->SetSubject(std::string(80, 's'));
+  m->SetDate(kDate);
+  const std::string bytes = packet.Serialize();
+  EXPECT_EQ(bytes.substr(58, 14 + 20 + 36 + 36 + 72),
+            PackedHeader({}, {}, 0, kDateText, std::string(35, 't'), std::string(35, 'f'), std::string(71, 's')));
+  // In memory the texts stay whole; only what is written is cut.
+  EXPECT_EQ(m->From().size(), 40u);
+  Packet read;
+  read.Read(bytes, {});
+  ASSERT_EQ(read.Count(), 1u);
+  EXPECT_EQ(read.At(0).From(), std::string(35, 'f'));
+  EXPECT_EQ(read.At(0).Subject(), std::string(71, 's'));
+}
+
 TEST(PacketWrite, PasswordOfEightBytesHasNoTerminatorAndLongerIsCut) {
   Packet packet;
   packet.SetPassword("ABCDEFGHIJ");

@@ -16,10 +16,6 @@ namespace arbolet {
 
 namespace pf = packet_format;
 
-namespace {
-
-}  // namespace
-
 std::unique_ptr<StoredMessage> StoredMessage::New(std::string_view file_name) {
   return std::unique_ptr<StoredMessage>(new StoredMessage(file_name));
 }
@@ -59,9 +55,9 @@ void StoredMessage::Read(std::string_view bytes) {
 
 void StoredMessage::WriteHeader(std::string& out) const {
   std::string header(pf::kStoredHeaderSize, '\0');
-  PutField(header, pf::kStoredFrom, pf::kStoredFromSize, from_);
-  PutField(header, pf::kStoredTo, pf::kStoredToSize, to_);
-  PutField(header, pf::kStoredSubject, pf::kStoredSubjectSize, subject_);
+  PutField(header, pf::kStoredFrom, pf::kStoredFromSize, HeaderText(from_, kMaxName));
+  PutField(header, pf::kStoredTo, pf::kStoredToSize, HeaderText(to_, kMaxName));
+  PutField(header, pf::kStoredSubject, pf::kStoredSubjectSize, HeaderText(subject_, kMaxSubject));
   PutField(header, pf::kStoredDate, pf::kStoredDateSize - 1, FtnDateText(platform::ToLocalTime(date_)));
   PutWord(header, pf::kStoredDestNode, dest_.Node);
   PutWord(header, pf::kStoredOrigNode, orig_.Node);

@@ -51,7 +51,8 @@ TEST(StoredMessageWrite, GoldenHeaderAndText) {
   EXPECT_EQ(dir.Read("2.msg"), expected);
 }
 
-TEST(StoredMessageWrite, TextFieldsAreCutAtTheirWidthWithoutTerminator) {
+TEST(StoredMessageWrite, HeaderNamesAreCutTo35BytesAndSubjectsTo71) {
+  // So that every field keeps its terminating zero, as other tossers need.
   auto m = StoredMessage::New("x.msg");
   m->SetFrom(std::string(40, 'f'));
   m->SetTo(std::string(36, 't'));
@@ -59,10 +60,36 @@ TEST(StoredMessageWrite, TextFieldsAreCutAtTheirWidthWithoutTerminator) {
   std::string bytes;
   m->WriteHeader(bytes);
   ASSERT_EQ(bytes.size(), 190u);
-  EXPECT_EQ(bytes.substr(0, 36), std::string(36, 'f'));
-  EXPECT_EQ(bytes.substr(36, 36), std::string(36, 't'));
-  EXPECT_EQ(bytes.substr(72, 72), std::string(72, 's'));
+  EXPECT_EQ(bytes.substr(0, 36), std::string(35, 'f') + '\0');
+  EXPECT_EQ(bytes.substr(36, 36), std::string(35, 't') + '\0');
+  EXPECT_EQ(bytes.substr(72, 72), std::string(71, 's') + '\0');
   EXPECT_EQ(bytes[163], '\0');
+}
+
+TEST(StoredMessageWrite, ControlBytesInTextsNeverMakeAnotherKludge) {
+  for (int value = 0; value < 32; ++value) {
+    const char byte = static_cast<char>(value);
+    auto written = StoredMessage::New("x.msg");
+    written->SetFrom(std::string("Bo") + byte + "ss");
+    written->SetOrig({2, 5020, 1, 0});
+    written->SetDest({2, 5020, 2, 0});
+    written->AddLine(std::string("before") + byte + "after");
+    written->AddLine(std::string(1, byte) + "INTL 2:5020/2 1:1/1");
+    written->AddLine(std::string(1, byte) + "FMPT 66");
+    written->AddLine(std::string("x\0", 2) + byte + "MSGID: 1:1/1 00000000");
+    written->AddLine("last");
+    std::string bytes;
+    written->Write(bytes);
+    auto m = StoredMessage::New("x.msg");
+    m->Read(bytes);
+    EXPECT_EQ(m->Orig(), (FtnAddress{2, 5020, 1, 0})) << "byte " << value;
+    EXPECT_EQ(m->Dest(), (FtnAddress{2, 5020, 2, 0})) << "byte " << value;
+    EXPECT_EQ(m->MsgId(), written->MsgId()) << "byte " << value;
+    EXPECT_EQ(m->Lines(), written->Lines()) << "byte " << value;
+    ASSERT_EQ(m->Lines().size(), 5u) << "byte " << value;
+    for (const std::string& line : m->Lines()) EXPECT_NE(line.front(), '\x01') << "byte " << value;
+    EXPECT_EQ(m->From(), value == 0 ? "Boss" : written->From()) << "byte " << value;
+  }
 }
 
 TEST(StoredMessageRead, FieldsStopAtTheirFirstZeroAndZonesComeFromKludges) {

@@ -198,7 +198,7 @@ def our_packet_is_tossed(tool, root):
         b"subject Our netmail\nattr 1\nflags NPD\nline First line\nline " + CYRILLIC_LINE + b"\n",
         b"message\narea R50.TEST\nfrom Echo Writer\nto All\norig 2:5020/2\nsubject Our echo\nattr 256\n",
         b"line Echo body\nline --- ftn_tool\nline  * Origin: Test node (2:5020/2)\n",
-        b"line SEEN-BY: 5020/2\nline \x01PATH: 5020/2\n",
+        b"line SEEN-BY: 5020/2\nkludge PATH: 5020/2\n",
     ])
     result = run([tool, "write-pkt", dirs["inb"]], stdin=description)
     check(result.returncode == 0, "write-pkt succeeds")
@@ -244,11 +244,11 @@ def outbound_tool_path():
     return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "outbound_tool")
 
 
-def post(root, inbound, area, to, dest, subject, body):
+def post(root, inbound, area, to, dest, subject, body, sender="Arbolet"):
     """A message posted through MessagePoster, as the robots post theirs."""
     resources = os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
     result = run([outbound_tool_path(), resources, os.path.join(root, "post.log"), root, "post",
-                  inbound, "2:5020/1.5", "2:5020/1", area, "Arbolet", to, dest, subject, "PASSW"],
+                  inbound, "2:5020/1.5", "2:5020/1", area, sender, to, dest, subject, "PASSW"],
                  stdin=b"\n".join(body) + b"\n")
     check(result.returncode == 0, f"posting to {area} succeeds")
 
@@ -294,6 +294,74 @@ def posted_packets_are_tossed(tool, root):
         check(b"Echo line" in m["lines"], f"echomail body: {m['lines']}")
 
 
+def tossed_netmail(dirs):
+    """The one netmail crashmail tossed into the netmail folder, parsed."""
+    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
+    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
+    if len(netmail) != 1:
+        return None
+    with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
+        return parse_msg(f.read())
+
+
+def control_bytes_in_posted_text_stay_text(tool, root):
+    """A report whose lines hold zero bytes, CRs and kludge marks (as an
+    uploaded FILE_ID.DIZ can) is one message with its text, and none of it
+    becomes a kludge or a message of its own."""
+    prefs, dirs = write_prefs(root)
+    every_byte = bytes(b for b in range(32) if b != 10)  # LF ends a line of the tool's input
+    body = [
+        b"before\0after",
+        b"one\rtwo",
+        b"\x01INTL 2:5020/1 2:5020/666",
+        b"\rx\x01FMPT 9",
+        b"\0\x01" + b"FLAGS IMM",
+        b"all" + every_byte + b"end",
+    ] + [bytes([b]) + b"start" for b in every_byte] + [b"last line"]
+    post(root, dirs["inb"], "Netmail", "Test Sysop", "2:5020/1", "Forged?", body)
+    crashmail(prefs, "TOSS")
+    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
+    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+    m = tossed_netmail(dirs)
+    if m is None:
+        return
+    check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"Test Sysop", b"Forged?"), f"header: {m}")
+    kludges = [line for line in m["lines"] if line.startswith(b"\x01")]
+    intl = [line for line in kludges if line.startswith(b"\x01INTL")]
+    check(intl == [b"\x01INTL 2:5020/1 2:5020/1"], f"only our INTL: {intl}")
+    check([line for line in kludges if line.startswith(b"\x01FMPT")] == [b"\x01FMPT 5"], f"only our FMPT: {kludges}")
+    check(not any(line.startswith(b"\x01FLAGS") and b"IMM" in line for line in kludges), f"no forged FLAGS: {kludges}")
+    text = [line for line in m["lines"] if not line.startswith(b"\x01")]
+    expected = [
+        b"beforeafter",
+        b"one two",
+        b"@INTL 2:5020/1 2:5020/666",
+        b" x\x01FMPT 9",
+        b"@FLAGS IMM",
+        b"all" + every_byte.replace(b"\0", b"").replace(b"\r", b" ") + b"end",
+    ] + [{0: b"", 1: b"@", 13: b" "}.get(b, bytes([b])) + b"start" for b in every_byte] + [b"last line"]
+    check(text[:len(expected)] == expected, f"the text is all there, as text: {text}")
+
+
+def long_header_texts_are_cut_for_the_tosser(tool, root):
+    """A Poster line with a 40-byte From and an 80-byte Subject: crashmail
+    refuses a whole packet with longer header texts than FTS-0001's."""
+    prefs, dirs = write_prefs(root)
+    sender = b"Arbolet file robot of the node 2:5020/1."
+    subject = b"New files in the areas of the node, from the robot, with a very long line"
+    sender, subject = sender[:40].ljust(40, b"x"), subject[:80].ljust(80, b"y")
+    post(root, dirs["inb"], "Netmail", "Test Sysop", "2:5020/1", subject, [b"Report"], sender=sender)
+    crashmail(prefs, "TOSS")
+    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
+    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+    m = tossed_netmail(dirs)
+    if m is None:
+        return
+    check(m["from"] == sender[:35], f"From cut to 35 bytes: {m['from']}")
+    check(m["subject"] == subject[:71], f"Subject cut to 71 bytes: {m['subject']}")
+    check(b"Report" in m["lines"], f"body: {m['lines']}")
+
+
 def main():
     if shutil.which("crashmail") is None or shutil.which("crashwrite") is None:
         print("SKIPPED: crashmail not installed")
@@ -303,7 +371,8 @@ def main():
         print(f"FAIL: {tool} not built")
         return 1
     for test in (crashmail_netmail_is_read_by_stored_message, folder_netmail_is_exported_by_scan,
-                 our_packet_is_tossed, posted_packets_are_tossed):
+                 our_packet_is_tossed, posted_packets_are_tossed, control_bytes_in_posted_text_stay_text,
+                 long_header_texts_are_cut_for_the_tosser):
         with tempfile.TemporaryDirectory() as root:
             print("--", test.__name__)
             before = len(failures)
