@@ -1,34 +1,25 @@
 #include "ftn/netmail_folder.h"
 
+#include <algorithm>
+
+#include "ftn/byte_cursor.h"
+#include "ftn/message_file.h"
 #include "platform/file_system.h"
-#include "text/case_table.h"
 #include "text/error.h"
 
 namespace arbolet {
 
 namespace {
 
-// The message number of a file name "<digits>.msg", or 0.
-int MessageNumber(std::string_view name) {
-  static constexpr std::string_view kExtension = ".MSG";
-  if (name.size() <= kExtension.size() || !SameText(name.substr(name.size() - kExtension.size()), kExtension))
-    return 0;
-  const std::string_view stem = name.substr(0, name.size() - kExtension.size());
-  int number = 0;
-  for (char c : stem) {
-    if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
-    if (number > NetmailFolder::kMaxNumber) return 0;
-  }
-  return number;
-}
+// Where 1.msg keeps the high-water mark: the reply-to word of its header.
+constexpr std::size_t kHighWaterOffset = 184;
 
 }  // namespace
 
 void NetmailFolder::Open(std::string_view directory) {
   directory_ = directory;
   if (!directory_.empty() && directory_.back() != platform::kSeparator) directory_ += platform::kSeparator;
-  for (std::string& name : names_) name.clear();
+  names_.clear();
   current_ = 0;
   for (const platform::FileInfo& file :
        platform::ListDirectory(directory_, platform::Entries::kFilesOnly)) {
@@ -38,9 +29,8 @@ void NetmailFolder::Open(std::string_view directory) {
 }
 
 int NetmailFolder::NextUsed(int after) const {
-  for (int number = after + 1; number <= kMaxNumber; ++number)
-    if (!names_[number].empty()) return number;
-  return 0;
+  const auto next = names_.upper_bound(after);
+  return next == names_.end() ? 0 : next->first;
 }
 
 void NetmailFolder::First() {
@@ -53,16 +43,26 @@ void NetmailFolder::Next() {
 
 std::unique_ptr<StoredMessage> NetmailFolder::OpenCurrent() const {
   if (!Valid()) return nullptr;
-  return StoredMessage::Load(directory_ + names_[current_]);
+  return StoredMessage::Load(directory_ + names_.at(current_));
+}
+
+int NetmailFolder::HighWaterMark() const {
+  // Read afresh: the tosser raises the mark whenever it scans.
+  try {
+    const platform::MappedFile file = MapMessageFile(directory_ + MessageFileName(1));
+    return ByteCursor::WordAt(file.View(), kHighWaterOffset);
+  } catch (const Error&) {
+    // No 1.msg, or one too short to hold a mark: there is none.
+    return 0;
+  }
 }
 
 std::unique_ptr<StoredMessage> NetmailFolder::NewMessage() {
-  int highest = 0;
-  for (int number = kMaxNumber; number >= 1 && highest == 0; --number)
-    if (!names_[number].empty()) highest = number;
-  const int number = highest == 0 ? 2 : highest + 1;
+  const int highest = names_.empty() ? 0 : names_.rbegin()->first;
+  // 1 is the tosser's even while no 1.msg exists yet.
+  const int number = std::max({highest, HighWaterMark(), 1}) + 1;
   if (number > kMaxNumber) throw Error("MsgAPI: no free message number in \"" + directory_ + "\"");
-  names_[number] = std::to_string(number) + ".msg";
+  names_[number] = MessageFileName(number);
   return StoredMessage::New(directory_ + names_[number]);
 }
 

@@ -29,7 +29,7 @@ TEST(NetmailFolder, IteratesNumberedFilesAndNumbersAboveTheHighest) {
   dir.Write("1.MSG", SavedMessage("one"));
   dir.Write("5.MSG", SavedMessage("five"));
   dir.Write("ABC.MSG", SavedMessage("abc"));
-  dir.Write("1001.msg", SavedMessage("too high"));
+  dir.Write("65536.msg", SavedMessage("too high"));
   dir.Write("0.msg", SavedMessage("zero"));
   dir.Write("3.txt", "x");
   NetmailFolder folder;
@@ -68,7 +68,7 @@ TEST(NetmailFolder, EmptyFolderStartsAtTwo) {
 
 TEST(NetmailFolder, FullFolderRefusesNewMessages) {
   test::ScratchDirectory dir;
-  dir.Write("1000.msg", SavedMessage("last"));
+  dir.Write("65535.msg", SavedMessage("last"));
   NetmailFolder folder;
   folder.Open(dir.Path());
   try {
@@ -77,6 +77,84 @@ TEST(NetmailFolder, FullFolderRefusesNewMessages) {
   } catch (const Error& e) {
     EXPECT_EQ(e.Text(), "MsgAPI: no free message number in \"" + dir.Path() + "\"");
   }
+}
+
+// 1.msg as Linux tossers keep it: a header whose reply-to word (offset 184)
+// is the highest number they have scanned, and an empty text.
+std::string HighWaterMessage(std::uint16_t mark) {
+  std::string bytes = test::Field("CrashMail II", 36) + test::Field("All", 36) + test::Field("HighWater mark", 72) +
+                      test::Field("22 Dec 26  11:24:40", 20) + test::Zeros(20);
+  bytes += test::Word(mark) + test::Word(9) + test::Word(0);
+  return bytes + '\0';
+}
+
+TEST(NetmailFolder, NumbersAboveTheHighWaterMarkOfTheTosser) {
+  // A message at or below the mark is never exported by the tosser.
+  const struct {
+    std::vector<std::string> names;  // besides 1.msg
+    std::uint16_t mark;
+    int expected;
+  } cases[] = {
+      {{}, 4, 5},            // the sent messages were deleted
+      {{"2.msg", "3.msg"}, 4, 5},
+      {{"9.msg"}, 4, 10},    // above the highest number too
+      {{}, 0, 2},
+      {{}, 1, 2},
+      {{}, 1200, 1201},      // past a thousand messages
+  };
+  for (const auto& c : cases) {
+    test::ScratchDirectory dir;
+    dir.Write("1.msg", HighWaterMessage(c.mark));
+    for (const std::string& name : c.names) dir.Write(name, SavedMessage(name));
+    NetmailFolder folder;
+    folder.Open(dir.Path());
+    EXPECT_EQ(folder.NewMessage()->FileName(), dir.Path() + std::to_string(c.expected) + ".msg") << c.mark;
+  }
+}
+
+TEST(NetmailFolder, AMarkThatTheTosserRaisedAfterOpenCounts) {
+  test::ScratchDirectory dir;
+  dir.Write("1.MSG", HighWaterMessage(2));
+  NetmailFolder folder;
+  folder.Open(dir.Path());
+  dir.Write("1.MSG", HighWaterMessage(30));
+  EXPECT_EQ(folder.NewMessage()->FileName(), dir.Path() + "31.msg");
+}
+
+TEST(NetmailFolder, AShortOrEmpty1MsgHasNoMark) {
+  for (const std::string& bytes : {std::string(), std::string(100, 'x')}) {
+    test::ScratchDirectory dir;
+    dir.Write("1.msg", bytes);
+    NetmailFolder folder;
+    folder.Open(dir.Path());
+    EXPECT_EQ(folder.NewMessage()->FileName(), dir.Path() + "2.msg");
+  }
+}
+
+TEST(NetmailFolder, AMessageWrittenBetweenOpenAndSaveSurvives) {
+  test::ScratchDirectory dir;
+  dir.Write("2.msg", SavedMessage("two"));
+  NetmailFolder folder;
+  folder.Open(dir.Path());
+  auto ours = folder.NewMessage();
+  auto also_ours = folder.NewMessage();
+  ASSERT_EQ(ours->FileName(), dir.Path() + "3.msg");
+  ASSERT_EQ(also_ours->FileName(), dir.Path() + "4.msg");
+  // The tosser writes its own while ours are being made, one of them under
+  // a name in capitals.
+  dir.Write("3.msg", SavedMessage("tossed"));
+  dir.Write("5.MSG", SavedMessage("tossed too"));
+  ours->SetSubject("ours");
+  ours->Save();
+  also_ours->SetSubject("also ours");
+  also_ours->Save();
+  EXPECT_EQ(ours->FileName(), dir.Path() + "4.msg");
+  EXPECT_EQ(also_ours->FileName(), dir.Path() + "6.msg");
+  const auto subject = [&](const std::string& name) { return StoredMessage::Load(dir.File(name))->Subject(); };
+  EXPECT_EQ(subject("3.msg"), "tossed");
+  EXPECT_EQ(subject("5.MSG"), "tossed too");
+  EXPECT_EQ(subject("4.msg"), "ours");
+  EXPECT_EQ(subject("6.msg"), "also ours");
 }
 
 TEST(NetmailFolder, OpenCurrentUsesTheNameOnDisk) {

@@ -5,10 +5,12 @@
 #include "ftn/ftn_date.h"
 #include "ftn/message_attributes.h"
 #include "ftn/message_file.h"
+#include "ftn/message_number.h"
 #include "ftn/packet_format.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/mapped_file.h"
+#include "platform/new_file.h"
 #include "platform/replacement_file.h"
 #include "text/error.h"
 
@@ -24,6 +26,7 @@ std::unique_ptr<StoredMessage> StoredMessage::Load(std::string_view file_name) {
   const platform::MappedFile file = MapMessageFile(file_name);
   std::unique_ptr<StoredMessage> message(new StoredMessage(file_name));
   message->Read(file.View());
+  message->has_file_ = true;
   return message;
 }
 
@@ -74,12 +77,37 @@ void StoredMessage::WriteHeader(std::string& out) const {
 void StoredMessage::Save() {
   std::string bytes;
   Write(bytes);
-  try {
-    platform::ReplaceFileContents(file_name_, bytes);
-  } catch (const IoError&) {
-    throw CannotCreateMessageFile(file_name_);
+  if (has_file_) {
+    try {
+      platform::ReplaceFileContents(file_name_, bytes);
+    } catch (const IoError&) {
+      throw CannotCreateMessageFile(file_name_);
+    }
+  } else {
+    CreateUnderFreeName(bytes);
+    has_file_ = true;
   }
   modified_ = false;
+}
+
+void StoredMessage::CreateUnderFreeName(std::string_view bytes) {
+  const std::size_t separator = file_name_.rfind(platform::kSeparator);
+  const std::string directory = separator == std::string::npos ? "" : file_name_.substr(0, separator + 1);
+  int number = MessageNumber(std::string_view(file_name_).substr(directory.size()));
+  // Another program may have written a message under our number since the
+  // folder was read; the next free number is as good, and its message stays.
+  while (true) {
+    switch (platform::CreateNewFile(file_name_, bytes)) {
+      case platform::NewFileResult::kCreated:
+        return;
+      case platform::NewFileResult::kNameTaken:
+        if (number == 0 || number == kMaxMessageNumber) throw CannotCreateMessageFile(file_name_);
+        file_name_ = directory + MessageFileName(++number);
+        break;
+      case platform::NewFileResult::kFailed:
+        throw CannotCreateMessageFile(file_name_);
+    }
+  }
 }
 
 void StoredMessage::Kill() {

@@ -27,8 +27,13 @@ class StoredMessage : public Message {
   // Reads a message from bytes in memory, as Load does from its mapping.
   void Read(std::string_view bytes);
 
-  // Creates or replaces the file with Write; Modified is false afterwards.
-  // Raises IoError "MsgAPI: could not create "<name>"".
+  // Writes the message with Write; Modified is false afterwards. A new
+  // message's first Save creates its file, never over another file of that
+  // name (in any letter case): a numbered name ("12.msg") steps to the next
+  // number whose name is free, and FileName follows it. Later saves, and
+  // saves of a loaded message, replace the message's own file. Raises IoError
+  // "MsgAPI: could not create "<name>"" when the file cannot be written, or
+  // when the name of a message that is not numbered is taken.
   void Save();
 
   const std::string& FileName() const { return file_name_; }
@@ -41,9 +46,12 @@ class StoredMessage : public Message {
 
  private:
   explicit StoredMessage(std::string_view file_name) : file_name_(file_name) {}
+  void CreateUnderFreeName(std::string_view bytes);
 
   std::string file_name_;
   bool modified_ = false;
+  // True once the file is the message's own: loaded from it, or created.
+  bool has_file_ = false;
 };
 
 }  // namespace arbolet

@@ -225,6 +225,47 @@ TEST(StoredMessageFile, SaveLoadAndKill) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("7.msg")));
 }
 
+TEST(StoredMessageFile, ANewMessageNeverReplacesAFileOfItsName) {
+  test::ScratchDirectory dir;
+  dir.Write("7.msg", "theirs");
+  dir.Write("8.MSG", "theirs too");
+  auto m = StoredMessage::New(dir.File("7.msg"));
+  m->SetSubject("first");
+  m->Save();
+  // A numbered name steps to the next free number.
+  EXPECT_EQ(m->FileName(), dir.File("9.msg"));
+  EXPECT_EQ(dir.Read("7.msg"), "theirs");
+  EXPECT_EQ(dir.Read("8.MSG"), "theirs too");
+  // Once saved, the file is the message's own and is replaced.
+  m->SetSubject("second");
+  m->Save();
+  EXPECT_EQ(m->FileName(), dir.File("9.msg"));
+  EXPECT_EQ(StoredMessage::Load(dir.File("9.msg"))->Subject(), "second");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("10.msg")));
+
+  auto named = StoredMessage::New(dir.File("reply.msg"));
+  dir.Write("reply.msg", "theirs");
+  try {
+    named->Save();
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text(), "MsgAPI: could not create \"" + dir.File("reply.msg") + "\"");
+  }
+  EXPECT_EQ(dir.Read("reply.msg"), "theirs");
+}
+
+TEST(StoredMessageFile, ALoadedMessageIsSavedInItsOwnFile) {
+  test::ScratchDirectory dir;
+  auto m = StoredMessage::New(dir.File("3.msg"));
+  m->SetSubject("old");
+  m->Save();
+  auto loaded = StoredMessage::Load(dir.File("3.msg"));
+  loaded->SetSubject("new");
+  loaded->Save();
+  EXPECT_EQ(loaded->FileName(), dir.File("3.msg"));
+  EXPECT_EQ(StoredMessage::Load(dir.File("3.msg"))->Subject(), "new");
+}
+
 TEST(StoredMessageFile, OpenErrors) {
   test::ScratchDirectory dir;
   try {

@@ -362,6 +362,44 @@ def long_header_texts_are_cut_for_the_tosser(tool, root):
     check(b"Report" in m["lines"], f"body: {m['lines']}")
 
 
+def new_netmail(tool, directory, subject):
+    """A new message of our netmail folder to the link; its file name."""
+    description = (b"from Test Sysop\nto Link Sysop\norig 2:5020/1\ndest 2:5020/2\nsubject " + subject +
+                   b"\nattr 257\nline Body of " + subject + b"\n")
+    result = run([tool, "new-netmail", directory], stdin=description)
+    check(result.returncode == 0, "new-netmail succeeds")
+    return os.path.basename(result.stdout.strip().decode())
+
+
+def exported_subjects(dirs):
+    """The subjects of the messages in the packets SCAN made; the packets go."""
+    subjects = []
+    for name in sorted(os.listdir(dirs["pkt"])):
+        path = os.path.join(dirs["pkt"], name)
+        with open(path, "rb") as f:
+            subjects += [m["subject"] for m in parse_pkt(f.read())["messages"]]
+        os.remove(path)
+    return subjects
+
+
+def new_netmail_is_numbered_above_the_high_water_mark(tool, root):
+    """crashmail keeps in 1.msg the highest number it has scanned and exports
+    nothing at or below it; once the sent messages are deleted, our next
+    message must still be numbered above the mark."""
+    prefs, dirs = write_prefs(root)
+    sent = [new_netmail(tool, dirs["netmail"], b"Sent %d" % i) for i in range(3)]
+    check(sent == ["2.msg", "3.msg", "4.msg"], f"numbered from 2: {sent}")
+    crashmail(prefs, "SCAN")
+    check(sorted(exported_subjects(dirs)) == [b"Sent 0", b"Sent 1", b"Sent 2"], "the first three are exported")
+    check("1.msg" in os.listdir(dirs["netmail"]), "crashmail wrote its high-water mark")
+    for name in sent:
+        os.remove(os.path.join(dirs["netmail"], name))
+    name = new_netmail(tool, dirs["netmail"], b"After the mark")
+    check(name == "5.msg", f"numbered above the mark: {name}")
+    crashmail(prefs, "SCAN")
+    check(exported_subjects(dirs) == [b"After the mark"], "SCAN exports the new message")
+
+
 def main():
     if shutil.which("crashmail") is None or shutil.which("crashwrite") is None:
         print("SKIPPED: crashmail not installed")
@@ -372,7 +410,7 @@ def main():
         return 1
     for test in (crashmail_netmail_is_read_by_stored_message, folder_netmail_is_exported_by_scan,
                  our_packet_is_tossed, posted_packets_are_tossed, control_bytes_in_posted_text_stay_text,
-                 long_header_texts_are_cut_for_the_tosser):
+                 long_header_texts_are_cut_for_the_tosser, new_netmail_is_numbered_above_the_high_water_mark):
         with tempfile.TemporaryDirectory() as root:
             print("--", test.__name__)
             before = len(failures)
