@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
 #include "shell/catalogue.h"
@@ -24,6 +25,10 @@ std::string_view FlowLinePath(std::string_view line) {
   return line;
 }
 
+std::optional<std::string> FlowLineFile(std::string_view line) {
+  return platform::FromSystem(FlowLinePath(line));
+}
+
 std::vector<std::string> SplitFlowLines(std::string_view bytes) {
   std::vector<std::string> lines;
   while (!bytes.empty()) {
@@ -43,18 +48,23 @@ FlowFile FlowFile::Read(std::string_view path) {
 }
 
 void FlowFile::Add(std::string_view line) {
-  const auto equal = std::find_if(lines_.begin(), lines_.end(),
-                                  [line](const std::string& old) { return SameText(old, line); });
+  std::optional<std::string> system = platform::ToSystemExact(line);
+  if (!system) throw Error(std::string(line) + ": the name has no form in the system's character set");
+  const auto equal = std::find_if(lines_.begin(), lines_.end(), [line](const std::string& old) {
+    const auto cp866 = platform::FromSystem(old);
+    return cp866 && SameText(*cp866, line);
+  });
   if (equal != lines_.end()) {
     LogLine(FormatText(1056, {line}), kLogFileOnly);
     auto next = lines_.erase(equal);
-    if (next != lines_.end() && MatchWildcard("*.tic", *next)) {
-      LogLine(FormatText(1057, {*next}), kLogFileOnly);
-      platform::DeleteFileForced(FlowLinePath(*next));
+    const auto next_line = next != lines_.end() ? platform::FromSystem(*next) : std::nullopt;
+    if (next_line && MatchWildcard("*.tic", *next_line)) {
+      LogLine(FormatText(1057, {*next_line}), kLogFileOnly);
+      platform::DeleteFileForced(FlowLinePath(*next_line));
       lines_.erase(next);
     }
   }
-  lines_.emplace_back(line);
+  lines_.push_back(std::move(*system));
 }
 
 void FlowFile::Write(std::string_view path) const {

@@ -7,8 +7,13 @@
 // "^" lines.
 //
 // On disk the lines end in CR LF; reading accepts a lone LF. Lines are never
-// cut at any length: a cut path would send the wrong file.
+// cut at any length: a cut path would send the wrong file. The paths are in
+// the system's character set, since the mailer opens them as they stand: the
+// lines added here are converted from CP866, and a line read from the file
+// is held as the file holds it, so that another program's line is written
+// back unchanged.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +26,15 @@ class FlowFile {
   // name exists in any letter case. Raises IoError when it cannot be read.
   static FlowFile Read(std::string_view path);
 
-  // Appends a line. An equal line already in the list (compared without
-  // regard to letter case) is removed first, with catalogue text 1056 in the
-  // log file; when the line that followed it names a .tic file, that TIC is
-  // outdated: catalogue text 1057 goes to the log file, the file it names is
-  // deleted and its line removed too. So a file queued again is sent once,
-  // with only its newest TIC.
+  // Appends a line given in CP866 (a path, perhaps after "^"), in the
+  // system's character set. An equal line already in the list (compared in
+  // CP866 without regard to letter case) is removed first, with catalogue
+  // text 1056 in the log file; when the line that followed it names a .tic
+  // file, that TIC is outdated: catalogue text 1057 goes to the log file, the
+  // file it names is deleted and its line removed too. So a file queued
+  // again is sent once, with only its newest TIC. Raises Error when the line
+  // has no form in the system's character set (the mailer could never open
+  // such a file); the list is then unchanged.
   void Add(std::string_view line);
 
   // Replaces the whole file with the lines (never truncating the old one in
@@ -34,6 +42,7 @@ class FlowFile {
   // unchanged.
   void Write(std::string_view path) const;
 
+  // The lines as the file holds them, in the system's character set.
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
@@ -42,6 +51,10 @@ class FlowFile {
 
 // The path a flow line names: the line without a leading "#" or "^".
 std::string_view FlowLinePath(std::string_view line);
+
+// The CP866 form of the path that a flow line of the file names, or nothing
+// when the name has no CP866 form (so it is none of this program's files).
+std::optional<std::string> FlowLineFile(std::string_view line);
 
 // The non-empty lines of flow-file bytes, CR LF or LF ended.
 std::vector<std::string> SplitFlowLines(std::string_view bytes);

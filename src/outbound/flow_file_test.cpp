@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "platform/code_page.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {
@@ -70,6 +72,24 @@ TEST_F(FlowFileTest, WriteGivesOneCrLfLinePerEntry) {
   file.Add("^/tic/a.tic");
   file.Write(dir_.File("out.flo"));
   EXPECT_EQ(dir_.Read("out.flo"), "/pass/a.zip\r\n^/tic/a.tic\r\n");
+}
+
+TEST_F(FlowFileTest, LinesAreWrittenAndReadInTheSystemsCharacterSet) {
+  const std::string cp866("/файлы/Программа.zip"_oem);
+  const std::string system = platform::ToSystemExact(cp866).value();
+  ASSERT_NE(system, cp866);
+  FlowFile file;
+  file.Add(cp866);
+  file.Add("^/tic/a.tic");
+  file.Write(dir_.File("out.flo"));
+  EXPECT_EQ(dir_.Read("out.flo"), system + "\r\n^/tic/a.tic\r\n");
+  EXPECT_EQ(FlowFile::Read(dir_.File("out.flo")).Lines(), (Lines{system, "^/tic/a.tic"}));
+  EXPECT_EQ(FlowLineFile("^" + system), cp866);
+  EXPECT_EQ(FlowLineFile("#/tic/a.tic"), "/tic/a.tic");
+  // A name from the system that has no CP866 form cannot be one of ours.
+  if (platform::SystemCharset() == "UTF-8") {
+    EXPECT_EQ(FlowLineFile("/\xF0\x9F\x98\x80.zip"), std::nullopt);
+  }
 }
 
 TEST_F(FlowFileTest, AddingANewLineAppendsIt) {

@@ -66,7 +66,8 @@ std::string OutboundDirectory(const Config& config) {
 }
 
 // Takes out of `files` every path that a flow or holding file in
-// `directory` (and in its point directories) names.
+// `directory` (and in its point directories) names. The files are read
+// through the system's character set, as they were written.
 void DropQueued(const std::string& directory, PathSet& files) {
   for (const platform::FileInfo& entry :
        platform::ListDirectory(directory, platform::Entries::kFilesAndDirectories)) {
@@ -79,7 +80,7 @@ void DropQueued(const std::string& directory, PathSet& files) {
     // flow file, and their files must still be there when they move.
     if (!MatchWildcard("*.?LO", entry.Name) && !MatchWildcard("*.HHH", entry.Name)) continue;
     for (const std::string& line : SplitFlowLines(platform::ReadWholeFile(path)))
-      files.erase(platform::FullPath(FlowLinePath(line)));
+      if (const auto file = FlowLineFile(line)) files.erase(platform::FullPath(*file));
   }
 }
 
@@ -91,7 +92,7 @@ void QueueFile(const Config& config, std::string_view file_path, std::string_vie
     const Link* link = config.FindLink(address);
     const std::uint8_t flavour = link ? link->Flavour : static_cast<std::uint8_t>(kHold);
     LogLine(FormatText(1070, {FlavourExtension(flavour), address.ToText()}), kLogFileOnly);
-    const std::string base = OutboundBase(config.Outbound, address);
+    const std::string base = OutboundBase(config.Outbound, config.PrimaryAddr.Zone, address);
     const OwnedBusyFlag flag(base, retry);
     const std::string target = QueueTarget(base, flavour, flag.Ours());
     FlowFile lines = FlowFile::Read(target);
@@ -117,6 +118,7 @@ void CleanPassthrough(const Config& config) {
   if (files.empty()) return;
   LogLine(GetText(1107), kLogFileOnly);
   DropQueued(OutboundDirectory(config), files);
+  for (const std::string& zone : OtherZoneDirectories(config.Outbound)) DropQueued(zone, files);
   for (const std::string& path : files) {
     if (platform::DeleteFileForced(path))
       LogLine(FormatText(1105, {path}), kLogFileOnly);

@@ -17,7 +17,9 @@ class Config;
 
 // Appends the file's full path and "^" with the full path of its TIC (the
 // mailer deletes the TIC once sent) to the flow file of the link's flavour,
-// or to its holding file while the link is busy; a line already queued is
+// or to its holding file while the link is busy, in the directory of the
+// link's zone (outbound_base.h); the paths are written in the system's
+// character set (flow_file.h); a line already queued is
 // replaced (flow_file.h). A pending holding file is moved into the flow file
 // first. An address that is no link of `config` is queued with the hold
 // flavour, the flavour of a link line that names none. Failures are
@@ -27,8 +29,8 @@ void QueueFile(const Config& config, std::string_view file_path, std::string_vie
                const FtnAddress& address, const BusyFlagRetry& retry = {});
 
 // Deletes the files of the passthrough directory (hidden ones aside) that no
-// flow file and no holding file of the outbound names any more, point
-// directories included; nothing when `Passthrough` is empty. Raises IoError
+// flow file and no holding file of the outbound names any more, the
+// directories of the other zones and the point directories included; nothing when `Passthrough` is empty. Raises IoError
 // when a directory or a flow file cannot be read, and then deletes nothing.
 void CleanPassthrough(const Config& config);
 

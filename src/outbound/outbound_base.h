@@ -1,18 +1,21 @@
 #pragma once
-// Where a link's files live in the mailer's outbound directory (the Bink
-// style outbound that binkd reads). Every file that concerns one link shares
-// one base path: for a node, the net and node as eight hexadecimal digits
+// Where a link's files live in the mailer's outbound (the binkley-style
+// outbound that binkd reads). Every file that concerns one link shares one
+// base path: for a node, the net and node as eight hexadecimal digits
 // ("00640014" for 9:100/20); for a point, the point as eight digits inside
-// the node's point directory ("00640014.pnt/00000005"). The zone takes no
-// part: all zones share one outbound directory.
+// the node's point directory ("00640014.pnt/00000005"). Nodes of the
+// primary address's zone are in the outbound directory itself; every other
+// zone has a sibling directory named after the outbound and the zone as at
+// least three hexadecimal digits ("outbound.001" for zone 1).
 //
 // Names this program creates for the mailer are lower case, as binkd writes
-// its own ("00640014.clo", "00640014.bsy", "00640014.pnt/"); existing ones
-// are found in any letter case.
+// its own ("00640014.clo", "00640014.bsy", "00640014.pnt/", "outbound.001/");
+// existing ones are found in any letter case.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ftn/ftn_address.h"
 
@@ -24,11 +27,19 @@ namespace arbolet {
 // a link line that names none.
 std::string_view FlavourExtension(std::uint8_t flavour);
 
-// The base path of `address` in the directory `outbound` (the current
-// directory when empty). For a point its directory is created when missing
-// (an existing one is used whatever the letter case of its name); when that
-// fails, raises Error with catalogue text 552 formatted with its path.
-std::string OutboundBase(std::string_view outbound, const FtnAddress& address);
+// The base path of `address` in the outbound directory `outbound` (the
+// current directory when empty) of a node whose primary zone is
+// `primary_zone`. An address in zone 0, or a node without a primary zone,
+// counts as the primary zone. The zone directory and a point's directory are
+// created when missing (existing ones are used whatever the letter case of
+// their names); when that fails, raises Error with catalogue text 552
+// formatted with the path.
+std::string OutboundBase(std::string_view outbound, std::uint16_t primary_zone, const FtnAddress& address);
+
+// The directories of the zones other than the primary one that exist beside
+// `outbound`, as the file system names them. Raises IoError when the
+// directory that holds `outbound` cannot be read.
+std::vector<std::string> OtherZoneDirectories(std::string_view outbound);
 
 // The names built on a base path.
 std::string FlowFileName(std::string_view base, std::uint8_t flavour);

@@ -6,8 +6,11 @@
 
 #include "config/config.h"
 #include "outbound/outbound_base.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {
@@ -25,6 +28,7 @@ class OutboundTest : public ::testing::Test {
     fs::create_directories(root_.File("pass"));
     config_.Outbound = root_.File("out");
     config_.Passthrough = root_.File("pass");
+    config_.PrimaryAddr = {9, 100, 1, 0};
     config_.AddLink({{9, 100, 20, 0}, 0, kCrash, ""});
     config_.AddLink({{9, 100, 20, 5}, 0, kHold, ""});
     config_.AddLink({{9, 100, 21, 0}, 0, kNormal, ""});
@@ -39,14 +43,18 @@ class OutboundTest : public ::testing::Test {
     QueueFile(config_, file, tic, address, retry_);
   }
 
-  // The outbound's names, point directories included, relative to it.
-  Lines OutboundNames() const {
+  // The names in a directory of the outbound, point directories included,
+  // relative to it.
+  Lines OutboundNames(const std::string& directory = "out") const {
     Lines names;
-    for (const auto& entry : fs::recursive_directory_iterator(root_.File("out")))
-      names.push_back(fs::relative(entry.path(), root_.File("out")).string());
+    for (const auto& entry : fs::recursive_directory_iterator(root_.File(directory)))
+      names.push_back(fs::relative(entry.path(), root_.File(directory)).string());
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // A CP866 path in the system's character set, as other programs see it.
+  static std::string System(std::string_view cp866) { return platform::ToSystemExact(cp866).value(); }
 
   TempDir root_;
   TestLog log_;
@@ -162,6 +170,67 @@ TEST_F(OutboundTest, APointDirectoryThatCannotBeMadeIsReported) {
   Queue(Passing("a.zip"), Tic("a.tic"), {9, 100, 20, 5});
   EXPECT_TRUE(log_.Has("! " + FormatText(1072, {FormatText(552, {Out("00640014.pnt")})})));
   EXPECT_EQ(OutboundNames(), Lines{"00640014.pnt"});
+}
+
+TEST_F(OutboundTest, ALinkInAnotherZoneIsQueuedInThatZonesDirectory) {
+  config_.AddLink({{2, 5020, 2, 0}, 0, kNormal, ""});
+  const std::string a = Passing("a.zip");
+  const std::string a_tic = Tic("a.tic");
+  Queue(a, a_tic, {2, 5020, 2, 0});
+  EXPECT_EQ(OutboundNames(), Lines{});
+  EXPECT_EQ(OutboundNames("out.002"), Lines{"139c0002.flo"});
+  EXPECT_EQ(root_.Read("out.002/139c0002.flo"), a + "\r\n^" + a_tic + "\r\n");
+  // The mailer's busy flag for the link is in the same directory.
+  root_.Write("out.002/139c0002.bsy", "");
+  const std::string b = Passing("b.zip");
+  const std::string b_tic = Tic("b.tic");
+  Queue(b, b_tic, {2, 5020, 2, 0});
+  EXPECT_EQ(OutboundNames("out.002"), (Lines{"139c0002.bsy", "139c0002.flo", "139c0002.hhh"}));
+  EXPECT_EQ(root_.Read("out.002/139c0002.hhh"), b + "\r\n^" + b_tic + "\r\n");
+}
+
+TEST_F(OutboundTest, PathsInFlowFilesAreInTheSystemsCharacterSet) {
+  // The mailer opens the names as they stand in the file.
+  const std::string directory("Транзит"_oem);
+  const std::string name("Утилита.zip"_oem);
+  config_.Passthrough = root_.File(directory);
+  root_.Write(System(directory) + "/" + System(name), "data");
+  const std::string file = config_.Passthrough + "/" + name;
+  const std::string tic = Tic("a.tic");
+  ASSERT_NE(System(file), file);
+  Queue(file, tic, {9, 100, 20, 0});
+  EXPECT_EQ(root_.Read("out/00640014.clo"), System(file) + "\r\n^" + tic + "\r\n");
+  // Read back through the same conversion: queued again, the file is not
+  // listed twice (the name matched without regard to letter case) ...
+  const std::string upper = config_.Passthrough + "/" + std::string("УТИЛИТА.ZIP"_oem);
+  Queue(upper, Tic("b.tic"), {9, 100, 20, 0});
+  EXPECT_EQ(root_.Read("out/00640014.clo"), System(upper) + "\r\n^" + root_.File("tic/b.tic") + "\r\n");
+  EXPECT_FALSE(fs::exists(tic));
+  EXPECT_TRUE(log_.Has("  " + FormatText(1056, {upper})));
+  // ... and cleaning keeps the file while the flow file names it.
+  CleanPassthrough(config_);
+  EXPECT_TRUE(fs::exists(System(file)));
+  fs::remove(Out("00640014.clo"));
+  CleanPassthrough(config_);
+  EXPECT_FALSE(fs::exists(System(file)));
+  EXPECT_TRUE(log_.Has("  " + FormatText(1105, {platform::FullPath(file)})));
+}
+
+TEST_F(OutboundTest, CleaningReadsTheFlowFilesOfEveryZone) {
+  const std::string zone_two = Passing("zone2.zip");
+  const std::string zone_point = Passing("point.zip");
+  const std::string held = Passing("held.zip");
+  const std::string elsewhere = Passing("elsewhere.zip");
+  root_.Write("out.002/139c0002.flo", zone_two + "\r\n");
+  root_.Write("out.0ff/00010001.pnt/00000001.hlo", "^" + zone_point + "\r\n");
+  root_.Write("OUT.003/00010001.HHH", held + "\r\n");
+  // Not a zone of this outbound: the mailer never reads it.
+  root_.Write("out.old/00010001.flo", elsewhere + "\r\n");
+  CleanPassthrough(config_);
+  EXPECT_TRUE(fs::exists(zone_two));
+  EXPECT_TRUE(fs::exists(zone_point));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_FALSE(fs::exists(elsewhere));
 }
 
 TEST_F(OutboundTest, CleaningKeepsQueuedPassthroughFilesAndDeletesTheRest) {

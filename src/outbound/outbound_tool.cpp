@@ -1,6 +1,10 @@
 // A test driver for the outbound, run by the end-to-end tests against binkd.
 // Not part of the program.
 //
+//   outbound_tool RES LOG OUTBOUND [primary=ADDRESS] COMMAND ...
+//       the node's primary address (its zone's links are in OUTBOUND itself,
+//       the other zones' beside it); none when not given
+//
 //   outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC
 //       queues FILE and TIC for the link ADDRESS (flavour 0-4)
 //   outbound_tool RES LOG OUTBOUND clean PASSTHROUGH
@@ -10,17 +14,20 @@
 //       takes (exit code 3 when it cannot) or releases the link's busy flag
 //
 // RES is the built resource file, LOG the log file the run writes to (the
-// test reads it back). Arguments are taken as CP866 bytes.
+// test reads it back). Arguments are taken as CP866 bytes; names reach the
+// file system, and the flow files, in the locale's character set.
 
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "outbound/link_busy_flag.h"
 #include "outbound/message_poster.h"
 #include "outbound/outbound.h"
 #include "outbound/outbound_base.h"
+#include "platform/code_page.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 
@@ -28,7 +35,8 @@ namespace arbolet {
 namespace {
 
 int Usage() {
-  std::cerr << "usage: outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC\n"
+  std::cerr << "usage: outbound_tool RES LOG OUTBOUND [primary=ADDRESS] COMMAND ...\n"
+               "       outbound_tool RES LOG OUTBOUND queue ADDRESS FLAVOUR FILE TIC\n"
                "       outbound_tool RES LOG OUTBOUND clean PASSTHROUGH\n"
                "       outbound_tool RES LOG OUTBOUND take-flag|release-flag ADDRESS\n"
                "       outbound_tool RES LOG OUTBOUND post INBOUND ROBOT PRIMARY AREA FROM TO DEST SUBJECT "
@@ -36,9 +44,11 @@ int Usage() {
   return 2;
 }
 
+using Words = std::vector<std::string>;
+
 // post INBOUND ROBOT PRIMARY AREA FROM TO DEST SUBJECT PASSWORD: the body
 // lines come from standard input, as CP866 bytes.
-void PostFromStandardInput(Config& config, char** words) {
+void PostFromStandardInput(Config& config, const Words& words) {
   config.Inbound = words[0];
   config.RobotAddr = FtnAddress::Parse(words[1]);
   config.PrimaryAddr = FtnAddress::Parse(words[2]);
@@ -57,27 +67,37 @@ void PostFromStandardInput(Config& config, char** words) {
 
 int Run(int argc, char** argv) {
   if (argc < 5) return Usage();
-  const std::string command = argv[4];
+  Config config;
+  config.Outbound = argv[3];
+  // The command and its arguments, after the primary address when given.
+  Words words(argv + 4, argv + argc);
+  static constexpr std::string_view kPrimary = "primary=";
+  if (words.front().starts_with(kPrimary)) {
+    config.PrimaryAddr = FtnAddress::Parse(words.front().substr(kPrimary.size()));
+    words.erase(words.begin());
+    if (words.empty()) return Usage();
+  }
+  const std::string command = words.front();
+  const Words arguments(words.begin() + 1, words.end());
   OpenCatalogue(argv[1]);
   Log log(argv[2], true);
   SetCurrentLog(&log);
-  Config config;
-  config.Outbound = argv[3];
-  if (command == "queue" && argc == 9) {
+  if (command == "queue" && arguments.size() == 4) {
     Link link;
-    link.Address = FtnAddress::Parse(argv[5]);
-    link.Flavour = static_cast<std::uint8_t>(std::stoi(argv[6]));
+    link.Address = FtnAddress::Parse(arguments[0]);
+    link.Flavour = static_cast<std::uint8_t>(std::stoi(arguments[1]));
     config.AddLink(link);
-    QueueFile(config, argv[7], argv[8], link.Address);
-  } else if (command == "clean" && argc == 6) {
-    config.Passthrough = argv[5];
+    QueueFile(config, arguments[2], arguments[3], link.Address);
+  } else if (command == "clean" && arguments.size() == 1) {
+    config.Passthrough = arguments[0];
     CleanPassthrough(config);
-  } else if (command == "take-flag" && argc == 6) {
-    if (!TakeBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])))) return 3;
-  } else if (command == "release-flag" && argc == 6) {
-    ReleaseBusyFlag(OutboundBase(config.Outbound, FtnAddress::Parse(argv[5])));
-  } else if (command == "post" && argc == 14) {
-    PostFromStandardInput(config, argv + 5);
+  } else if (command == "take-flag" && arguments.size() == 1) {
+    if (!TakeBusyFlag(OutboundBase(config.Outbound, config.PrimaryAddr.Zone, FtnAddress::Parse(arguments[0]))))
+      return 3;
+  } else if (command == "release-flag" && arguments.size() == 1) {
+    ReleaseBusyFlag(OutboundBase(config.Outbound, config.PrimaryAddr.Zone, FtnAddress::Parse(arguments[0])));
+  } else if (command == "post" && arguments.size() == 9) {
+    PostFromStandardInput(config, arguments);
   } else {
     return Usage();
   }
@@ -89,6 +109,7 @@ int Run(int argc, char** argv) {
 }  // namespace arbolet
 
 int main(int argc, char** argv) {
+  arbolet::platform::InitLocale();
   try {
     return arbolet::Run(argc, argv);
   } catch (const std::exception& error) {
