@@ -19,6 +19,12 @@ outbound_tool (built into the tests directory), which calls QueueFile.
 5. While we hold the link's busy flag, a poll of binkd sends nothing and
    leaves the flow file alone; once we release it, the next poll sends the
    rest, and cleaning then deletes those files too.
+6. On a UTF-8 system, a file in a Cyrillic passthrough directory and one in
+   a Cyrillic area are queued under their names in UTF-8, sent, and cleaned
+   up (the passthrough file only once it is sent).
+7. A link in zone 1 of our zone-2 node is queued in the zone's directory
+   beside the outbound (outb.001), where binkd looks for it and for its busy
+   flag, and receives its file.
 
 Every binkd started here runs in the foreground in a process group of its
 own and is killed at the end, whatever happens.
@@ -159,8 +165,10 @@ def read(path):
 class Node:
     """Our side: outbound, files to send, and the tool that queues them."""
 
-    def __init__(self, root):
+    def __init__(self, root, link=LINK, link_base=LINK_BASE):
         self.root = root
+        self.link = link
+        self.link_base = link_base
         self.outbound = os.path.join(root, "ours", "outb")
         self.passthrough = os.path.join(root, "pass")
         self.tics = os.path.join(root, "tic")
@@ -177,7 +185,7 @@ class Node:
         with open(data, "wb") as f:
             f.write(body)
         tic = os.path.join(self.tics, name.split(".")[0] + ".tic")
-        tic_body = f"Area TESTECHO\r\nFile {name}\r\nFrom {OUR_NODE}\r\nTo {LINK}\r\n".encode()
+        tic_body = f"Area TESTECHO\r\nFile {name}\r\nFrom {OUR_NODE}\r\nTo {self.link}\r\n".encode()
         with open(tic, "wb") as f:
             f.write(tic_body)
         self.sent[os.path.basename(data)] = body
@@ -185,29 +193,31 @@ class Node:
         return data, tic
 
     def tool(self, *args):
-        result = subprocess.run([tool_path(), resource_path(), self.log, self.outbound, *args],
+        result = subprocess.run([tool_path(), resource_path(), self.log, self.outbound, "primary=" + OUR_NODE, *args],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode != 0:
             print("outbound_tool failed:", args, result.stderr.decode("cp866", "replace"))
         return result.returncode
 
     def queue(self, data, tic):
-        return self.tool("queue", LINK, NORMAL, data, tic)
+        # The tool takes its paths as the program holds them, in CP866.
+        return self.tool("queue", self.link, NORMAL, data.encode("cp866"), tic.encode("cp866"))
 
-    def flow(self):
-        return os.path.join(self.outbound, LINK_BASE + ".flo")
+    def flow(self, directory=None):
+        return os.path.join(directory or self.outbound, self.link_base + ".flo")
 
     def holding(self):
-        return os.path.join(self.outbound, LINK_BASE + ".hhh")
+        return os.path.join(self.outbound, self.link_base + ".hhh")
 
-    def flag(self):
-        return os.path.join(self.outbound, LINK_BASE + ".bsy")
+    def flag(self, directory=None):
+        return os.path.join(directory or self.outbound, self.link_base + ".bsy")
 
     def log_lines(self):
         return read(self.log).split(b"\r\n") if os.path.exists(self.log) else []
 
 
 def lines_of(*pairs):
+    """Flow lines as binkd reads them: the paths in the system's UTF-8."""
     return b"".join(data.encode() + b"\r\n^" + tic.encode() + b"\r\n" for data, tic in pairs)
 
 
@@ -288,6 +298,84 @@ def run(binkd, root):
     check(not os.path.exists(second[0]) and not os.path.exists(third[0]), "sent passthrough files are deleted")
 
 
+def start_pair(binkd, root, ours, link_address):
+    """Configurations for our node and a link, and the link's binkd
+    listening; returns our configuration, the link's inbound and its binkd."""
+    our_port, link_port = free_port(), free_port()
+    our_config = write_config(root, "ours", OUR_NODE, link_address, our_port, link_port, "")
+    link_config = write_config(root, "link", link_address, OUR_NODE, link_port, our_port, "")
+    link = start_binkd(binkd, os.path.join(root, "link.console"), "-s", link_config)
+    check(wait_for(lambda: port_open(link_port), 20), "the link's binkd listens")
+    return our_config, os.path.join(root, "link", "inb"), link
+
+
+def poll(binkd, root, our_config, address):
+    finish(start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", address, our_config))
+
+
+def cyrillic_names(binkd, root):
+    """Names are held in CP866; binkd opens what the flow file says, so the
+    lines must be in the system's character set (UTF-8 here)."""
+    ours = Node(root)
+    ours.passthrough = os.path.join(root, "транзит")
+    os.makedirs(ours.passthrough)
+    area = os.path.join(root, "Файлы", "Утилиты")
+    os.makedirs(area)
+    passing = ours.make("пакет.zip")
+    kept = os.path.join(area, "утилита.zip")
+    with open(kept, "wb") as f:
+        f.write(os.urandom(3000))
+    with open(kept, "rb") as f:
+        ours.sent[os.path.basename(kept)] = f.read()
+    kept_tic = os.path.join(ours.tics, "kept.tic")
+    with open(kept_tic, "wb") as f:
+        f.write(b"Area TESTECHO\r\n")
+    ours.sent["kept.tic"] = b"Area TESTECHO\r\n"
+    check(ours.queue(*passing) == 0 and ours.queue(kept, kept_tic) == 0, "queueing Cyrillic names succeeds")
+    check(os.path.exists(ours.flow()) and read(ours.flow()) == lines_of(passing, (kept, kept_tic)),
+          "the flow file names the files in UTF-8")
+    check(ours.tool("clean", ours.passthrough.encode("cp866")) == 0, "cleaning before sending succeeds")
+    check(os.path.exists(passing[0]), "a queued Cyrillic passthrough file is kept")
+
+    our_config, inbound, link = start_pair(binkd, root, ours, LINK)
+    poll(binkd, root, our_config, LINK)
+    stop(link)
+    for path in (passing[0], passing[1], kept, kept_tic):
+        name = os.path.basename(path)
+        copy = os.path.join(inbound, name)
+        check(os.path.exists(copy) and read(copy) == ours.sent[name], f"the link received {name} intact")
+    check(not os.path.exists(ours.flow()), "binkd removed the flow file once everything was sent")
+    check(ours.tool("clean", ours.passthrough.encode("cp866")) == 0, "cleaning after sending succeeds")
+    check(not os.path.exists(passing[0]), "the sent passthrough file is deleted")
+    check(os.path.exists(kept), "the area's file stays")
+
+
+def zone_one_link(binkd, root):
+    """binkd keeps every zone but its own (the domain's zone 2) beside the
+    outbound, in outb.001 for zone 1."""
+    zone_link = "1:100/5"
+    ours = Node(root, zone_link, "00640005")
+    zone_outbound = ours.outbound + ".001"
+    data = ours.make("zone.zip")
+    check(ours.queue(*data) == 0, "queueing for the zone-1 link succeeds")
+    check(os.path.exists(ours.flow(zone_outbound)) and read(ours.flow(zone_outbound)) == lines_of(data),
+          "the flow file is in the zone's directory")
+    check(not os.listdir(ours.outbound), "nothing for the zone-1 link in the primary zone's outbound")
+
+    our_config, inbound, link = start_pair(binkd, root, ours, zone_link)
+    # Our busy flag is where binkd looks for it: it sends nothing meanwhile.
+    check(ours.tool("take-flag", zone_link) == 0 and os.path.exists(ours.flag(zone_outbound)),
+          "we take the zone-1 link's busy flag in the zone's directory")
+    poll(binkd, root, our_config, zone_link)
+    check(not os.path.exists(os.path.join(inbound, "zone.zip")), "binkd sends nothing under our flag")
+    check(ours.tool("release-flag", zone_link) == 0, "we release the flag")
+    poll(binkd, root, our_config, zone_link)
+    stop(link)
+    copy = os.path.join(inbound, "zone.zip")
+    check(os.path.exists(copy) and read(copy) == ours.sent["zone.zip"], "the zone-1 link received its file")
+    check(not os.path.exists(ours.flow(zone_outbound)), "binkd removed the zone's flow file")
+
+
 def finish(process):
     """Waits for a polling binkd to end its session and quit."""
     try:
@@ -313,19 +401,24 @@ def main():
         return 1
     # A test run that is stopped from outside still stops its binkd processes.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
-    root = tempfile.mkdtemp(prefix="arbolet-binkd-")
-    try:
-        run(binkd, root)
-    finally:
-        for process in started:
-            stop(process)
-        if failures:
-            for name in ("ours.console", "link.console"):
-                log = os.path.join(root, name)
-                if os.path.exists(log):
-                    print(f"--- {name} (tail)")
-                    print(read(log)[-4000:].decode("latin-1", "replace"))
-        shutil.rmtree(root, ignore_errors=True)
+    # Names reach the file system, the flow files and binkd in UTF-8.
+    os.environ["LC_ALL"] = "C.UTF-8"
+    for scenario in (run, cyrillic_names, zone_one_link):
+        print("--", scenario.__name__)
+        before = len(failures)
+        root = tempfile.mkdtemp(prefix="arbolet-binkd-")
+        try:
+            scenario(binkd, root)
+        finally:
+            for process in started:
+                stop(process)
+            if len(failures) != before:
+                for name in ("ours.console", "link.console"):
+                    log = os.path.join(root, name)
+                    if os.path.exists(log):
+                        print(f"--- {name} (tail)")
+                        print(read(log)[-4000:].decode("utf-8", "replace"))
+            shutil.rmtree(root, ignore_errors=True)
     if failures:
         print(len(failures), "check(s) failed")
         return 1
