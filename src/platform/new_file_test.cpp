@@ -1,8 +1,6 @@
 #include "platform/new_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/file_system.h"
 #include "platform/test_directory.h"
@@ -48,17 +46,11 @@ TEST_F(NewFile, ANameTakenAfterTheListingWasReadIsStillTaken) {
   EXPECT_EQ(ReadRaw(dir_ / "5.msg"), "theirs");
 }
 
-TEST_F(NewFile, AMissingDirectoryFails) {
+TEST_F(NewFile, ADirectoryThatIsMissingOrNoDirectoryFails) {
   EXPECT_EQ(CreateNewFile(dir_ / "missing/6.msg", "ours"), NewFileResult::kFailed);
-  EXPECT_TRUE(NamesRaw(dir_.Path()).empty());
-}
-
-TEST_F(NewFile, AnUnwritableDirectoryFailsAndLeavesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  ASSERT_EQ(chmod(dir_.Path().c_str(), 0555), 0);
-  EXPECT_EQ(CreateNewFile(dir_ / "6.msg", "ours"), NewFileResult::kFailed);
-  chmod(dir_.Path().c_str(), 0755);
-  EXPECT_TRUE(NamesRaw(dir_.Path()).empty());
+  WriteRaw(dir_ / "file", "x");
+  EXPECT_EQ(CreateNewFile(dir_ / "file/6.msg", "ours"), NewFileResult::kFailed);
+  EXPECT_EQ(NamesRaw(dir_.Path()), (std::vector<std::string>{"file"}));
 }
 
 }  // namespace
