@@ -21,7 +21,8 @@ class MessagePoster : public ScriptOutput {
   // Builds the packet and its one message from the request (Area, From,
   // Orig, To, Dest, Subject, Reply) and the configuration's robot address,
   // primary address, inbound directory and packet password. Nothing reaches
-  // the disk before Post.
+  // the disk before Post. From and To go out with at most 35 bytes and
+  // Subject with 71 (message.h).
   MessagePoster(const PostRequest& request, const Config& config);
   // Saves the packet when neither Post nor Cancel came first; an error then
   // goes to the error report, since a destructor cannot raise it.
@@ -30,7 +31,10 @@ class MessagePoster : public ScriptOutput {
   MessagePoster& operator=(const MessagePoster&) = delete;
 
   // One body line; CP866 "Н" and "р" become Latin "H" and "p", as FidoNet
-  // software that reads them as control characters expects.
+  // software that reads them as control characters expects. Whatever the
+  // line holds (a description from an uploaded archive, say), it stays one
+  // line of text: Message::AddLine takes out zero bytes, CRs and a leading
+  // kludge mark.
   void WriteLine(std::string_view line) override;
   // Drops the message: nothing will be written.
   void Cancel() override;
