@@ -1,10 +1,10 @@
 #include "platform/flag_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -24,19 +24,35 @@ std::optional<FlagIdentity> LookAt(const std::string& system) {
   return IdentityOf(status);
 }
 
-// A name beside the flag that no other process uses.
-std::string AsideName(const std::string& system) {
-  static std::atomic<unsigned> counter{0};
-  return system + "." + std::to_string(getpid()) + "." + std::to_string(++counter) + ".aside";
-}
+// Holds an exclusive lock on the flag's directory for as long as it lives.
+// Every run removes flags only under it, so between its look at a flag and
+// the removal no other run can remove that flag and put a new one in its
+// place; creating needs no lock, since it only ever takes a free name.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& directory)
+      : descriptor_(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (descriptor_ < 0) return;
+    while (flock(descriptor_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      const int reason = errno;
+      close(descriptor_);
+      descriptor_ = -1;
+      errno = reason;
+      return;
+    }
+  }
+  ~DirectoryLock() {
+    if (descriptor_ >= 0) close(descriptor_);  // closing gives up the lock
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-// Puts a flag that was moved aside by mistake back under its name, unless
-// a new flag has been created there meanwhile; then the moved one goes (its
-// owner will find on leaving that the name is not its file any more).
-void PutBack(const std::string& aside, const std::string& system) {
-  if (link(aside.c_str(), system.c_str()) == 0) NoteAdded(system);
-  unlink(aside.c_str());
-}
+  bool Held() const { return descriptor_ >= 0; }
+
+ private:
+  int descriptor_;
+};
 
 }  // namespace
 
@@ -63,26 +79,14 @@ std::optional<FlagIdentity> FlagIdentityOf(std::string_view path) {
 FlagRemoval RemoveFlagFileIf(std::string_view path, const std::function<bool(const FlagIdentity&)>& meant) {
   const auto system = SystemPath(path);
   if (!system) return FlagRemoval::kFailed;
-  const auto before = LookAt(*system);
-  if (!before) return FlagRemoval::kMissing;
-  if (!meant(*before)) return FlagRemoval::kNotMeant;
-  const std::string aside = AsideName(*system);
+  const DirectoryLock lock(SplitPath(*system).Directory);
+  if (!lock.Held()) return FlagRemoval::kFailed;
+  const auto flag = LookAt(*system);
+  if (!flag) return FlagRemoval::kMissing;
+  if (!meant(*flag)) return FlagRemoval::kNotMeant;
   NoteBeforeChange(*system);
-  if (rename(system->c_str(), aside.c_str()) != 0) return errno == ENOENT ? FlagRemoval::kMissing : FlagRemoval::kFailed;
+  if (unlink(system->c_str()) != 0) return errno == ENOENT ? FlagRemoval::kMissing : FlagRemoval::kFailed;
   NoteRemoved(*system);
-  // The name may have changed hands between the look and the rename: what
-  // was moved is judged again.
-  const auto moved = LookAt(aside);
-  if (!moved || !meant(*moved)) {
-    PutBack(aside, *system);
-    return FlagRemoval::kNotMeant;
-  }
-  if (unlink(aside.c_str()) != 0) {
-    const int reason = errno;
-    PutBack(aside, *system);
-    errno = reason;
-    return FlagRemoval::kFailed;
-  }
   return FlagRemoval::kRemoved;
 }
 

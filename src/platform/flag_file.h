@@ -5,9 +5,9 @@
 // since another run may have changed them a moment ago.
 //
 // A flag is removed only when it is still the very file the caller means:
-// it is first renamed to a name of this process's own, looked at there, and
-// put back when it turned out to be another one. So a run never deletes a
-// flag that another run has just created under the same name.
+// runs look at a flag and remove it under an exclusive lock of its
+// directory, so a run never deletes a flag that another run has just
+// created under the same name.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@ enum class FlagRemoval {
   kRemoved,      // it was the file meant, and it is gone
   kNotMeant,     // another file held the name; it was left in place
   kMissing,      // no file of that name
-  kFailed,       // the file could not be renamed or deleted (errno says why)
+  kFailed,       // the file could not be deleted (errno says why)
 };
 
 // Removes the flag if `meant` says yes to the file that holds the name.

@@ -123,7 +123,7 @@ def check_every_run_accounted(home, results, count):
     check(all("запуск пропущен" in err for err in skipped), "a skipped run says so: %r" % skipped)
     check(runs + len(skipped) == count, "%d runs logged and %d skipped of %d" % (runs, len(skipped), count))
     check(not home.exists("Arbolet.Bsy"), "no flag left behind")
-    check(not [n for n in os.listdir(home.path) if n.startswith("Arbolet.Bsy.")], "no flag left aside")
+    check(sorted(n for n in os.listdir(home.path) if n.startswith("Arbolet")) == [], "no flag left behind in any form")
 
 
 def test_concurrent_runs_around_a_stale_flag():
