@@ -66,9 +66,16 @@ FileArea* AreaBase::FindArea(std::string_view name) const {
 
 FileArea* AreaBase::FindAreaByDirectory(std::string_view directory) const {
   const std::string wanted = AddSeparator(directory);
-  for (const auto& area : areas_)
+  // The directory of that very name first: another one that differs in
+  // letter case is another directory, found only when there is no such one.
+  FileArea* other_case = nullptr;
+  for (const auto& area : areas_) {
     if (area->DLPath.contains(wanted)) return area.get();
-  return nullptr;
+    if (!other_case)
+      for (const std::string& held : area->DLPath)
+        if (SameText(held, wanted)) other_case = area.get();
+  }
+  return other_case;
 }
 
 FileEcho* AreaBase::FindEcho(std::string_view tag) const {

@@ -41,7 +41,8 @@ class AreaBase {
   // The first area whose Name equals `name` (SameText), or null.
   FileArea* FindArea(std::string_view name) const;
   // The first area whose DLPath holds `directory` (with the separator added
-  // when missing; CompareNoCase), or null.
+  // when missing) in these very letters; when none does, the first that
+  // holds it in other letters (SameText); else null.
   FileArea* FindAreaByDirectory(std::string_view directory) const;
   // The echo with that tag (CompareNoCase), or null.
   FileEcho* FindEcho(std::string_view tag) const;

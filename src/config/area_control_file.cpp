@@ -130,7 +130,7 @@ void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
     case Key::kName: area.Name = UnquoteField(value); break;
     case Key::kDLPath:
       RequireDirectory(value);
-      area.DLPath.insert(AddSeparator(value));
+      AddDirectory(area.DLPath, AddSeparator(value));
       break;
     case Key::kFileList:
       if (!value.empty()) RequireDirectory(DirectoryPart(platform::FullPath(value)));

@@ -244,6 +244,18 @@ TEST_F(AreaControlFileTest, ADirectoryInTwoLetterCasesIsOneEntry) {
   EXPECT_TRUE(log_.Lines().empty());
 }
 
+// Names are told apart by letter case here: two directories whose names
+// differ only in case are two directories, each with files of its own.
+TEST_F(AreaControlFileTest, TwoDirectoriesWhoseNamesDifferInCaseAreBothKept) {
+  const std::string lower = Directory("soft");
+  const std::string upper = Directory("SOFT");
+  const auto base = Read("[FileArea]\nName 'A'\nDLPath " + lower + "\nDLPath " + upper + "\n");
+  ASSERT_EQ(base->Areas().size(), 1u);
+  ASSERT_EQ(base->Areas()[0]->DLPath.size(), 2u);
+  EXPECT_EQ(*base->Areas()[0]->DLPath.begin(), upper);
+  EXPECT_EQ(base->FindAreaByDirectory(upper), base->Areas()[0].get());
+}
+
 TEST_F(AreaControlFileTest, SwitchesAreWrittenOnlyWhenNotDefault) {
   struct Case {
     std::string lines;    // the switch lines of the record

@@ -12,9 +12,13 @@ namespace {
 
 using EntryPointer = std::unique_ptr<FileEntry>;
 
-bool NameLess(const FileEntry& a, const FileEntry& b) {
-  return CompareNoCase(a.FileName, b.FileName) < 0;
+// CompareNoCase, and the bytes between names equal under it.
+bool NameLess(std::string_view a, std::string_view b) {
+  const int order = CompareNoCase(a, b);
+  return order != 0 ? order < 0 : a < b;
 }
+
+bool NameLess(const FileEntry& a, const FileEntry& b) { return NameLess(a.FileName, b.FileName); }
 
 // Hoare's partition around the middle element; the smaller part is sorted
 // first by recursion and the larger one by the loop, so the depth of the
@@ -57,6 +61,7 @@ FileEntry& DescriptionList::Append(std::unique_ptr<FileEntry> entry) {
   Settle();
   FileEntry& added = *entries_.emplace_back(std::move(entry));
   Indexed(added, true);
+  Changed();
   return added;
 }
 
@@ -67,6 +72,7 @@ FileEntry& DescriptionList::Insert(std::size_t index, std::unique_ptr<FileEntry>
   FileEntry& added =
       **entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
   Indexed(added, at_end);
+  Changed();
   return added;
 }
 
@@ -75,6 +81,7 @@ std::unique_ptr<FileEntry> DescriptionList::Take(std::size_t index) {
   std::unique_ptr<FileEntry> taken = std::move(entries_.at(index));
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   Unindexed(*taken);
+  Changed();
   return taken;
 }
 
@@ -91,6 +98,7 @@ std::size_t DescriptionList::RemoveIf(const std::function<bool(const FileEntry&)
   }
   const std::size_t removed = entries_.size() - kept;
   entries_.resize(kept);
+  Changed();
   return removed;
 }
 
@@ -99,36 +107,29 @@ void DescriptionList::Clear() {
   pending_.clear();
   index_.clear();
   indexed_ = false;
+  Changed();
 }
 
 FileEntry* DescriptionList::FindFirst(std::string_view name) const {
-  Settle();
-  if (!indexed_) BuildIndex();
   const std::string key = ToUpper(name);
-  auto found = index_.find(key);
-  if (found != index_.end() && !SameText(found->second.First->FileName, name)) {
-    // An entry was renamed in place without NamesChanged: read the names again.
-    BuildIndex();
-    found = index_.find(key);
-  }
-  return found == index_.end() ? nullptr : found->second.First;
+  if (const Slot* slot = SlotOf(key, name)) return slot->front();
+  return Waiting(key, name, false);
 }
 
-FileEntry* DescriptionList::FindInOrder(std::string_view name) const {
-  const auto at = LowerBound(name);
-  if (at != entries_.end() && CompareNoCase((*at)->FileName, name) == 0) return at->get();
-  if (pending_.empty()) return nullptr;
-  const auto waiting = pending_.find(ToUpper(name));
-  return waiting == pending_.end() ? nullptr : waiting->second.Entry.get();
+FileEntry* DescriptionList::FindExact(std::string_view name) const {
+  const std::string key = ToUpper(name);
+  if (const Slot* slot = SlotOf(key, name))
+    for (FileEntry* entry : *slot)
+      if (entry->FileName == name) return entry;
+  return Waiting(key, name, true);
 }
 
-FileEntry* DescriptionList::InsertInOrder(std::unique_ptr<FileEntry> entry) {
-  const auto at = LowerBound(entry->FileName);
-  if (at != entries_.end() && CompareNoCase((*at)->FileName, entry->FileName) == 0) return nullptr;
-  const std::size_t position = static_cast<std::size_t>(at - entries_.begin());
-  std::string key = ToUpper(entry->FileName);
-  if (pending_.contains(key)) return nullptr;
+FileEntry* DescriptionList::InsertInOrder(std::unique_ptr<FileEntry> entry, CaseTwins twins) {
+  const std::string& name = entry->FileName;
+  if (twins == CaseTwins::kRefused ? FindFirst(name) : FindExact(name)) return nullptr;
+  const std::size_t position = InsertionPoint(*entry);
   FileEntry* added = entry.get();
+  PendingKey key{ToUpper(name), name};
   pending_.emplace(std::move(key), Pending{position, std::move(entry)});
   return added;
 }
@@ -160,6 +161,7 @@ void DescriptionList::SortRuns() {
 void DescriptionList::NamesChanged() const {
   index_.clear();
   indexed_ = false;
+  Changed();
 }
 
 void DescriptionList::Settle() const {
@@ -183,43 +185,81 @@ void DescriptionList::Settle() const {
   while (next < entries_.size()) merged.push_back(std::move(entries_[next++]));
   entries_ = std::move(merged);
   pending_.clear();
+  Changed();
 }
 
 void DescriptionList::BuildIndex() const {
   index_.clear();
   index_.reserve(entries_.size());
-  for (const EntryPointer& entry : entries_) {
-    Slot& slot = index_.try_emplace(ToUpper(entry->FileName), Slot{entry.get(), 0}).first->second;
-    ++slot.Count;
-  }
+  for (const EntryPointer& entry : entries_) index_[ToUpper(entry->FileName)].push_back(entry.get());
   indexed_ = true;
+}
+
+// The settled entries filed under `key`, when there are any and they still
+// bear that name.
+const DescriptionList::Slot* DescriptionList::SlotOf(const std::string& key,
+                                                     std::string_view name) const {
+  if (!indexed_) BuildIndex();
+  auto found = index_.find(key);
+  if (found == index_.end()) return nullptr;
+  for (const FileEntry* entry : found->second) {
+    if (SameText(entry->FileName, name)) continue;
+    // An entry was renamed in place without NamesChanged: read the names again.
+    BuildIndex();
+    found = index_.find(key);
+    return found == index_.end() ? nullptr : &found->second;
+  }
+  return &found->second;
+}
+
+FileEntry* DescriptionList::Waiting(const std::string& key, std::string_view name, bool exact) const {
+  if (pending_.empty()) return nullptr;
+  if (exact) {
+    const auto found = pending_.find(PendingKey{key, std::string(name)});
+    return found == pending_.end() ? nullptr : found->second.Entry.get();
+  }
+  const auto found = pending_.lower_bound(PendingKey{key, std::string()});
+  return found == pending_.end() || found->first.first != key ? nullptr : found->second.Entry.get();
 }
 
 void DescriptionList::Indexed(FileEntry& entry, bool at_end) const {
   if (!indexed_) return;
-  const auto [slot, inserted] = index_.try_emplace(ToUpper(entry.FileName), Slot{&entry, 1});
-  if (inserted) return;
-  ++slot->second.Count;
-  // An entry of a name already there that does not go last may come first.
-  if (!at_end) NamesChanged();
+  Slot& slot = index_[ToUpper(entry.FileName)];
+  // An entry of a name already there that does not go last takes a place
+  // among them that only the list tells.
+  if (!slot.empty() && !at_end) return NamesChanged();
+  slot.push_back(&entry);
 }
 
 void DescriptionList::Unindexed(const FileEntry& entry) const {
   if (!indexed_) return;
   const auto slot = index_.find(ToUpper(entry.FileName));
   if (slot == index_.end()) return NamesChanged();
-  if (--slot->second.Count == 0) {
-    index_.erase(slot);
-  } else if (slot->second.First == &entry) {
-    NamesChanged();
-  }
+  const auto at = std::find(slot->second.begin(), slot->second.end(), &entry);
+  if (at == slot->second.end()) return NamesChanged();
+  slot->second.erase(at);
+  if (slot->second.empty()) index_.erase(slot);
 }
 
-DescriptionList::Entries::const_iterator DescriptionList::LowerBound(std::string_view name) const {
-  return std::lower_bound(entries_.begin(), entries_.end(), name,
-                          [](const EntryPointer& entry, std::string_view key) {
-                            return CompareNoCase(entry->FileName, key) < 0;
-                          });
+void DescriptionList::Changed() const { last_run_.reset(); }
+
+// Where in entries_ a new entry goes: at its place in the last run of files.
+std::size_t DescriptionList::InsertionPoint(const FileEntry& entry) const {
+  if (!last_run_) {
+    std::size_t end = entries_.size();
+    while (end > 0 && entries_[end - 1]->IsComment()) --end;
+    std::size_t start = end;
+    while (start > 0 && !entries_[start - 1]->IsComment()) --start;
+    if (start == end) start = end = entries_.size();  // no file at all: at the end
+    last_run_.emplace(start, end);
+  }
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(last_run_->first);
+  const auto last = entries_.begin() + static_cast<std::ptrdiff_t>(last_run_->second);
+  const auto at = std::lower_bound(first, last, entry.FileName,
+                                   [](const EntryPointer& listed, std::string_view name) {
+                                     return NameLess(listed->FileName, name);
+                                   });
+  return static_cast<std::size_t>(at - entries_.begin());
 }
 
 }  // namespace arbolet

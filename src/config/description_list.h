@@ -6,17 +6,23 @@
 // removed or sorted around it.
 //
 // Lookups stay cheap over bases of many thousand files:
-// - FindFirst (the lookup of unsorted areas) answers from an index by
-//   upper-cased name that is built on first use and kept in step with the
-//   list, so a scan that looks up every file does not walk the list per
-//   file;
+// - FindFirst and FindExact answer from an index by upper-cased name that is
+//   built on first use and kept in step with the list, so a scan that looks
+//   up every file does not walk the list per file. The index holds every
+//   entry whatever the comments between them: sorting orders only the runs
+//   of files between comments, so a sorted list is no sorted sequence and
+//   could not be searched by bisection;
 // - InsertInOrder (the insertion of sorted areas) does not shift the list
 //   per insertion: new entries wait beside it and are merged into their
 //   places in one pass the next time the list is walked or changed
-//   otherwise. FindInOrder sees them meanwhile.
+//   otherwise. The lookups see them meanwhile.
 // A caller that changes the FileName of an entry in the list calls
 // NamesChanged afterwards. A const list keeps its order and its members; the
 // entries themselves stay changeable through it.
+//
+// Names are ordered by CompareNoCase, and names equal under it (case twins,
+// which are two files on this system) by their bytes, so that an order once
+// made is made the same way on every run.
 
 #include <cstddef>
 #include <functional>
@@ -26,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "config/file_entry.h"
@@ -70,18 +77,24 @@ class DescriptionList {
 
   // The first entry whose FileName equals `name` (SameText), or null.
   FileEntry* FindFirst(std::string_view name) const;
-  // Bisection in CompareNoCase order of FileName: an entry of that name,
-  // or null. Meant for lists kept in that order.
-  FileEntry* FindInOrder(std::string_view name) const;
-  // Inserts at the entry's place in CompareNoCase order of FileName and
-  // returns it; when an entry of that name is found there, nothing is
-  // inserted, the given entry is destroyed and the result is null.
-  FileEntry* InsertInOrder(std::unique_ptr<FileEntry> entry);
+  // An entry whose FileName is `name` byte for byte, or null.
+  FileEntry* FindExact(std::string_view name) const;
+
+  // Whether InsertInOrder takes an entry whose name is listed already in
+  // other letters.
+  enum class CaseTwins { kRefused, kAllowed };
+  // Inserts the entry into the last run of file entries (the run that holds
+  // the last file of the list; at the end when there is no file), at its
+  // place in name order, and returns it. When an entry of that name is
+  // listed already (in any letter case, or byte for byte when case twins
+  // are allowed), nothing is inserted, the given entry is destroyed and the
+  // result is null.
+  FileEntry* InsertInOrder(std::unique_ptr<FileEntry> entry,
+                           CaseTwins twins = CaseTwins::kRefused);
 
   // Sorts each run of file entries between comment entries (or the ends of
-  // the list) in CompareNoCase order of FileName; comment entries keep
-  // their places. An in-place quicksort: entries of equal names may change
-  // places.
+  // the list) in name order; comment entries keep their places. An in-place
+  // quicksort: entries of the very same name may change places.
   void SortRuns();
 
   // Tells the list that names of its entries were changed in place.
@@ -97,23 +110,25 @@ class DescriptionList {
     std::size_t Position = 0;
     std::unique_ptr<FileEntry> Entry;
   };
-  // Per upper-cased name: the first entry of that name and how many there are.
-  struct Slot {
-    FileEntry* First = nullptr;
-    std::size_t Count = 0;
-  };
+  using Slot = std::vector<FileEntry*>;  // the entries of one upper-cased name, in list order
+  using PendingKey = std::pair<std::string, std::string>;  // the upper-cased name, the name
 
   void Settle() const;
   void BuildIndex() const;
+  const Slot* SlotOf(const std::string& key, std::string_view name) const;
+  FileEntry* Waiting(const std::string& key, std::string_view name, bool exact) const;
   void Indexed(FileEntry& entry, bool at_end) const;
   void Unindexed(const FileEntry& entry) const;
-  Entries::const_iterator LowerBound(std::string_view name) const;
+  void Changed() const;
+  std::size_t InsertionPoint(const FileEntry& entry) const;
 
   mutable Entries entries_;
-  // Keyed by the upper-cased name, which orders as CompareNoCase does.
-  mutable std::map<std::string, Pending> pending_;
+  // Keyed so that the map's order is the name order.
+  mutable std::map<PendingKey, Pending> pending_;
   mutable std::unordered_map<std::string, Slot> index_;
   mutable bool indexed_ = false;
+  // The bounds of the last run of files in entries_, once asked for.
+  mutable std::optional<std::pair<std::size_t, std::size_t>> last_run_;
   std::optional<ListReadFault> fault_;
 };
 

@@ -87,18 +87,57 @@ TEST(DescriptionList, InsertInOrderKeepsEntriesAndPointersAcrossMerges) {
   FileEntry* a = list.InsertInOrder(Entry("A", 1));
   FileEntry* z = list.InsertInOrder(Entry("Z", 2));
   EXPECT_EQ(list.InsertInOrder(Entry("a")), nullptr);
-  EXPECT_EQ(list.FindInOrder("a"), a);  // found before the merge
-  EXPECT_EQ(list.FindInOrder("Z"), z);
-  EXPECT_EQ(list.FindInOrder("m"), &list.At(1));  // At merges
+  EXPECT_EQ(list.FindFirst("a"), a);  // found before the merge
+  EXPECT_EQ(list.FindExact("Z"), z);
+  EXPECT_EQ(list.FindFirst("m"), &list.At(1));  // At merges
   EXPECT_EQ(&list.At(0), a);
   EXPECT_EQ(&list.At(2), z);
   EXPECT_EQ(list.IndexOf(*z), 2u);
+}
+
+// Sorting orders the runs between comments only; a new entry goes into the
+// run that holds the last file, before a closing comment.
+TEST(DescriptionList, InsertInOrderGoesIntoTheLastRunOfFiles) {
+  DescriptionList list = ListOf({"#", "X", "Y", "#", "B", "D", "#"});
+  for (const char* name : {"C", "A", "Z"}) EXPECT_NE(list.InsertInOrder(Entry(name)), nullptr);
+  EXPECT_EQ(list.InsertInOrder(Entry("x")), nullptr);  // listed in the first run
+  EXPECT_NE(list.FindFirst("y"), nullptr);
+  EXPECT_EQ(Names(list), "# X Y # A B C D Z #");
+
+  DescriptionList comments = ListOf({"#"});
+  for (const char* name : {"B", "A"}) comments.InsertInOrder(Entry(name));
+  EXPECT_EQ(Names(comments), "# A B");
+  DescriptionList empty;
+  for (const char* name : {"B", "A"}) empty.InsertInOrder(Entry(name));
+  EXPECT_EQ(Names(empty), "A B");
+}
+
+TEST(DescriptionList, CaseTwinsAreInsertedWhenAllowedAndFoundByTheirExactNames) {
+  DescriptionList list = ListOf({"A", "TOOL", "Z"});
+  EXPECT_EQ(list.InsertInOrder(Entry("tool", 1)), nullptr);
+  FileEntry* twin = list.InsertInOrder(Entry("tool", 2), DescriptionList::CaseTwins::kAllowed);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(list.InsertInOrder(Entry("tool"), DescriptionList::CaseTwins::kAllowed), nullptr);
+  EXPECT_EQ(list.FindExact("tool"), twin);  // before the merge
+  EXPECT_EQ(list.FindExact("Tool"), nullptr);
+  EXPECT_EQ(list.FindExact("TOOL"), &list.At(1));
+  EXPECT_EQ(Names(list), "A TOOL tool Z");  // bytes order names equal but for case
+  EXPECT_EQ(list.FindExact("tool"), twin);  // after it
+  EXPECT_EQ(list.FindFirst("Tool"), &list.At(1));
+  list.Take(1);
+  EXPECT_EQ(list.FindFirst("TOOL"), twin);
 }
 
 TEST(DescriptionList, SortRunsSortsBetweenCommentsAndKeepsThem) {
   DescriptionList list = ListOf({"d", "B", "a", "#", "z", "Y", "#", "#", "c"});
   list.SortRuns();
   EXPECT_EQ(Names(list), "a B d # Y z # # c");
+}
+
+TEST(DescriptionList, SortRunsOrdersNamesEqualButForCaseByTheirBytes) {
+  DescriptionList list = ListOf({"tool", "b", "TOOL", "Tool", "a"});
+  list.SortRuns();
+  EXPECT_EQ(Names(list), "a b TOOL Tool tool");
 }
 
 TEST(DescriptionList, SortRunsHandlesManyEqualAndOrderedNames) {

@@ -1,5 +1,6 @@
 #include "config/file_area.h"
 
+#include "platform/file_system.h"
 #include "shell/path_helpers.h"
 
 namespace arbolet {
@@ -18,6 +19,20 @@ std::string GrandparentDirectory(std::string_view file) {
 }
 
 }  // namespace
+
+void AddDirectory(DirectorySet& directories, std::string directory) {
+  if (directories.contains(directory)) return;
+  // "SOFT/" where only "Soft/" exists is found as "Soft/": the same
+  // directory again. Both names existing side by side are two directories.
+  const auto resolve = [](std::string_view path) {
+    if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return platform::ResolveExisting(path);
+  };
+  const std::optional<std::string> resolved = resolve(directory);
+  for (const std::string& held : directories)
+    if (SameText(held, directory) && resolve(held) == resolved) return;
+  directories.insert(std::move(directory));
+}
 
 std::unique_ptr<FileArea> NewAreaLike(const FileArea& model) {
   auto area = std::make_unique<FileArea>();

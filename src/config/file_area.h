@@ -22,9 +22,24 @@ struct NoCaseLess {
   bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
 };
 
-// Directories, each ending with the separator, in CompareNoCase order; two
-// names that differ only in letter case are one directory.
-using DirectorySet = std::set<std::string, NoCaseLess>;
+// Orders directories by CompareNoCase, and names equal under it by their
+// bytes: names that differ in letter case are two directories here.
+struct DirectoryLess {
+  bool operator()(std::string_view a, std::string_view b) const {
+    const int order = CompareNoCase(a, b);
+    return order != 0 ? order < 0 : a < b;
+  }
+};
+
+// Directories, each ending with the separator, in CompareNoCase order (the
+// first directory is the first in that order). Two spellings of one
+// directory are kept once (see AddDirectory); two directories whose names
+// differ only in letter case are both kept.
+using DirectorySet = std::set<std::string, DirectoryLess>;
+
+// Adds `directory` unless the set holds it already, in these letters or in
+// others that the file system resolves to the same directory.
+void AddDirectory(DirectorySet& directories, std::string directory);
 
 // A per-area switch that may leave the decision to the main configuration.
 enum class TriState : std::uint8_t { kNo = 0, kYes = 1, kDefault = 2 };

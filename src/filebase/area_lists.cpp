@@ -151,17 +151,26 @@ void WriteList(FileArea& area) {
   // lose the rest of the file.
   if (const auto& fault = area.Entries.Fault()) return LogFault(area, *fault);
 
+  const std::string text = DescriptionListText(area.Entries);
+  // A list that would come out as it is stays untouched: rewritten, it would
+  // push a backup out on every run that changed nothing, and after BAK_Level
+  // such runs the sysop's own list would be gone.
+  if (platform::FileExists(area.FileList) && platform::ReadWholeFile(area.FileList) == text) return;
   platform::ReplacementFile file(area.FileList);
-  file.Write(DescriptionListText(area.Entries));
+  file.Write(text);
   file.Commit([&] { RotateBackups(file.Path(), config.BAK_Level); });
 }
 
 FileEntry* FindEntry(const FileArea& area, std::string_view name) {
-  return SearchesInOrder(area) ? area.Entries.FindInOrder(name) : area.Entries.FindFirst(name);
+  return area.Entries.FindFirst(name);
 }
 
-FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry) {
-  if (SearchesInOrder(area)) return area.Entries.InsertInOrder(std::move(entry));
+FileEntry* FindEntryExactly(const FileArea& area, std::string_view name) {
+  return area.Entries.FindExact(name);
+}
+
+FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry, DescriptionList::CaseTwins twins) {
+  if (SearchesInOrder(area)) return area.Entries.InsertInOrder(std::move(entry), twins);
   return &area.Entries.Append(std::move(entry));
 }
 

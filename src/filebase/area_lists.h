@@ -31,7 +31,10 @@ void ReadList(FileArea& area);
 
 // Writes the entries back when the list was read and ReadOnly is not set,
 // replacing the file atomically; the backups (BAK_Level) are rotated once
-// the new list is complete, just before it takes the old one's place.
+// the new list is complete, just before it takes the old one's place. A
+// list whose new bytes are the old ones is left as it is, backups and all.
+// The entries are brought into the form the file holds (see
+// description_list_writer.h): lines cut, names no list can hold left out.
 // Without a list path, logs text 801 at level 5. A list whose reading
 // stopped at a bad line is not written: the bad line is logged again
 // (text 555 with the file and line number, level 5) and the file stays as
@@ -39,16 +42,21 @@ void ReadList(FileArea& area);
 // list is then in place.
 void WriteList(FileArea& area);
 
-// The entry listed under `name` (SameText): the first in list order in an
-// area that is not sorted or uses alone comments, else found by bisection.
-// Null when there is none.
+// The entry listed under `name` (SameText), the first in list order; null
+// when there is none. It is found whatever the comments between the runs of
+// a sorted list.
 FileEntry* FindEntry(const FileArea& area, std::string_view name);
+// The entry listed under `name` byte for byte, or null.
+FileEntry* FindEntryExactly(const FileArea& area, std::string_view name);
 
 // Appends the entry (an area that is not sorted or uses alone comments), or
-// inserts it at its place in name order; in the second case an entry of a
-// name already listed is not inserted: it is destroyed and the result is
-// null. Otherwise the result is the inserted entry.
-FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry);
+// inserts it at its place in name order in the last run of files (before a
+// closing comment); in the second case an entry of a name already listed
+// (in any letter case, or byte for byte when case twins are allowed) is not
+// inserted: it is destroyed and the result is null. Otherwise the result is
+// the inserted entry.
+FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry,
+                       DescriptionList::CaseTwins twins = DescriptionList::CaseTwins::kRefused);
 
 // Sorts the runs of file entries between comments, when the area is sorted.
 void SortRuns(FileArea& area);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
 #include "filebase/file_entry_operations.h"
@@ -140,11 +142,37 @@ TEST_F(AreaListsTest, BackupsFindCopiesInOtherLettersAndSkipGaps) {
   EXPECT_EQ(FilesInDirectory(), "FILES.BA1 FILES.BBS files.ba2");
   EXPECT_EQ(dir_.Read("FILES.BBS"), "LIST.ZIP     current\r\n");
   EXPECT_EQ(dir_.Read("FILES.BA1"), "LIST.ZIP     current\n");
+  area_.Entries.At(0).Lines = {"changed"};
   WriteList(area_);
   EXPECT_EQ(FilesInDirectory(), "FILES.BA1 FILES.BA2 FILES.BA3 FILES.BBS");
   EXPECT_EQ(dir_.Read("FILES.BA1"), "LIST.ZIP     current\r\n");
   EXPECT_EQ(dir_.Read("FILES.BA2"), "LIST.ZIP     current\n");
   EXPECT_EQ(dir_.Read("FILES.BA3"), "second backup\n");
+}
+
+// Rotating on every run would push the sysop's own list out of the backups
+// after BAK_Level runs that changed nothing.
+TEST_F(AreaListsTest, AListWhoseBytesDoNotChangeIsNotWrittenAndKeepsItsBackups) {
+  config_.BAK_Level = 2;
+  dir_.Write("files.bbs", "LIST.ZIP     current\r\n");
+  dir_.Write("files.BA1", "the sysop's own list\n");
+  const auto status = [&] { return std::filesystem::last_write_time(dir_.File("files.bbs")); };
+  const auto before = status();
+  const auto inode = [&] {
+    struct stat s;
+    return stat(dir_.File("files.bbs").c_str(), &s) == 0 ? s.st_ino : 0;
+  };
+  const auto old_inode = inode();
+  ReadList(area_);
+  for (int run = 0; run < 3; ++run) WriteList(area_);
+  EXPECT_EQ(FilesInDirectory(), "files.BA1 files.bbs");
+  EXPECT_EQ(dir_.Read("files.BA1"), "the sysop's own list\n");
+  EXPECT_EQ(status(), before);
+  EXPECT_EQ(inode(), old_inode);
+  area_.Entries.At(0).Lines = {"changed"};
+  WriteList(area_);
+  EXPECT_EQ(dir_.Read("files.BA1"), "LIST.ZIP     current\r\n");
+  EXPECT_EQ(dir_.Read("files.BA2"), "the sysop's own list\n");
 }
 
 TEST_F(AreaListsTest, OldestBackupInOtherLettersIsReplaced) {
@@ -228,6 +256,25 @@ TEST_F(AreaListsTest, EntriesInsertedIntoASortedListAreWrittenInTheirPlaces) {
   EXPECT_EQ(dir_.Read("files.bbs"),
             "A.ZIP        new\r\nB.ZIP        b\r\nC.ZIP        new\r\nD.ZIP        d\r\n"
             "E.ZIP        new\r\nF.ZIP        f\r\nG.ZIP        new\r\n");
+}
+
+// Sorting orders only the runs of files between comments, so a sorted list
+// with comments is no sorted sequence: every entry must still be found, and
+// a new one goes into the last run of files (before a closing comment).
+TEST_F(AreaListsTest, ASortedListWithCommentsFindsEveryEntryAndInsertsIntoTheLastRun) {
+  config_.Sorted = true;
+  dir_.Write("files.bbs",
+             "  header\nX.ZIP        x\nY.ZIP        y\n  middle\nB.ZIP        b\n"
+             "D.ZIP        d\n  footer\n");
+  ReadList(area_);
+  for (const char* name : {"x.zip", "Y.ZIP", "b.zip", "D.ZIP"}) EXPECT_NE(FindEntry(area_, name), nullptr) << name;
+  EXPECT_EQ(FindEntry(area_, "C.ZIP"), nullptr);
+  for (const char* name : {"c.zip", "a.zip", "z.zip"}) {
+    ASSERT_NE(InsertEntry(area_, NewEntry(name)), nullptr) << name;
+    EXPECT_NE(FindEntry(area_, name), nullptr) << name;
+  }
+  for (const char* name : {"x.zip", "b.zip", "C.ZIP"}) EXPECT_EQ(InsertEntry(area_, NewEntry(name)), nullptr) << name;
+  EXPECT_EQ(Names(), "# X.ZIP Y.ZIP # A.ZIP B.ZIP C.ZIP D.ZIP Z.ZIP #");
 }
 
 TEST_F(AreaListsTest, UnsortedAreasAndAloneCommentsAppendAndSearchInOrder) {

@@ -165,7 +165,7 @@ TEST_F(ListFormatTest, ReadAndWriteCases) {
   for (const FormatCase& row : FormatCases()) {
     SCOPED_TRACE(row.Title);
     Apply(row.Layout);
-    const DescriptionList list = Read(row.Input);
+    DescriptionList list = Read(row.Input);
     EXPECT_EQ(Dump(list), row.Entries);
     EXPECT_EQ(DescriptionListText(list), row.Output);
   }
@@ -257,13 +257,13 @@ TEST_F(ListFormatTest, RoundTripThroughEveryLayout) {
       "#:    Closing comment\n"
       "NODESC.ZIP [17]: @D\n";
   Apply({0, true, true, 0});
-  const DescriptionList first = Read(original);
+  DescriptionList first = Read(original);
   ASSERT_EQ(Dump(first), expected);
   for (int formatting : {0, 1, 2}) {
     SCOPED_TRACE(formatting);
     Apply({formatting, true, true, 0});
     const std::string written = DescriptionListText(first);
-    const DescriptionList again = Read(written);
+    DescriptionList again = Read(written);
     EXPECT_EQ(Dump(again), expected);
     EXPECT_EQ(DescriptionListText(again), written);
   }
