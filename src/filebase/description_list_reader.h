@@ -4,8 +4,9 @@
 // characters, trailing blanks removed) is one of:
 //
 //   file line          not empty, first character neither a blank nor ">":
-//                      a name (the first word, or a text in double quotes),
-//                      then the first description line. Under Formatting 0
+//                      a name (the first word, or a text in double quotes
+//                      in any layout, a quote inside it doubled), then the
+//                      first description line. Under Formatting 0
 //                      and 1 the description starts in column 14, or one
 //                      blank after a name that reaches beyond column 13;
 //                      under Formatting 2 one blank after the name (column
@@ -13,8 +14,10 @@
 //                      text begins). A description that opens with "[",
 //                      digits and blanks and "]" carries the download
 //                      counter: "FILE.ZIP     [012] A tool".
-//   comment line       1 to 12 blanks, then text: kept whole, leading blanks
-//                      included; consecutive ones make one comment entry.
+//   comment line       1 to 12 blanks, then text, or a line that opens with
+//                      an empty quoted name (""), which names no file: kept
+//                      whole, leading blanks included; consecutive ones make
+//                      one comment entry.
 //   continuation line  an empty line, a line starting with ">" (the text
 //                      after it), or 13 or more blanks (the text from column
 //                      14, or from 14 plus the counter's width under
