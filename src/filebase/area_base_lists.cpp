@@ -35,9 +35,11 @@ std::pair<std::string_view, std::string_view> SplitTarget(std::string_view targe
 
 void ReadAllLists(AreaBase& base) { ForEveryArea(base, 817, ReadList); }
 
-void WriteAllLists(AreaBase& base) {
+void WriteAllLists(AreaBase& base, const std::function<void(FileArea&)>& written) {
   if (EntryConfig().ReadOnly) return;
-  ForEveryArea(base, 818, WriteList);
+  ForEveryArea(base, 818, [&](FileArea& area) {
+    if (WriteList(area) && written) written(area);
+  });
 }
 
 void DropMissingAll(AreaBase& base) {

@@ -3,6 +3,8 @@
 // all under the status box, dropping entries of missing files, and linking
 // the magic names to the entries they stand for.
 
+#include <functional>
+
 #include "config/area_base.h"
 
 namespace arbolet {
@@ -13,8 +15,11 @@ namespace arbolet {
 // the lists before it are read.
 void ReadAllLists(AreaBase& base);
 
-// Nothing under ReadOnly; else as ReadAllLists with text 818 and WriteList.
-void WriteAllLists(AreaBase& base);
+// Nothing under ReadOnly; else as ReadAllLists with text 818 and WriteList,
+// calling `written` (when given) for each area whose list is then on disk
+// (WriteList returned true). An error of a list goes to the caller; `written`
+// was called for the areas before it.
+void WriteAllLists(AreaBase& base, const std::function<void(FileArea&)>& written = {});
 
 // Logs text 819 at level 3 and drops the missing entries of every area.
 void DropMissingAll(AreaBase& base);

@@ -140,25 +140,29 @@ void ReadList(FileArea& area) {
   SortRuns(area);
 }
 
-void WriteList(FileArea& area) {
+bool WriteList(FileArea& area) {
   const Config& config = EntryConfig();
-  if (!area.ListRead || config.ReadOnly) return;
+  if (!area.ListRead || config.ReadOnly) return false;
   if (area.FileList.empty()) {
     LogLine(FormatText(801, {area.Name}), 5);
-    return;
+    return false;
   }
   // The list holds only the entries before the bad line: written, it would
   // lose the rest of the file.
-  if (const auto& fault = area.Entries.Fault()) return LogFault(area, *fault);
+  if (const auto& fault = area.Entries.Fault()) {
+    LogFault(area, *fault);
+    return false;
+  }
 
   const std::string text = DescriptionListText(area.Entries);
   // A list that would come out as it is stays untouched: rewritten, it would
   // push a backup out on every run that changed nothing, and after BAK_Level
   // such runs the sysop's own list would be gone.
-  if (platform::FileExists(area.FileList) && platform::ReadWholeFile(area.FileList) == text) return;
+  if (platform::FileExists(area.FileList) && platform::ReadWholeFile(area.FileList) == text) return true;
   platform::ReplacementFile file(area.FileList);
   file.Write(text);
   file.Commit([&] { RotateBackups(file.Path(), config.BAK_Level); });
+  return true;
 }
 
 FileEntry* FindEntry(const FileArea& area, std::string_view name) {

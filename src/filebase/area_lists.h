@@ -39,8 +39,9 @@ void ReadList(FileArea& area);
 // stopped at a bad line is not written: the bad line is logged again
 // (text 555 with the file and line number, level 5) and the file stays as
 // it is. Raises IoError when the file or a backup cannot be written; the old
-// list is then in place.
-void WriteList(FileArea& area);
+// list is then in place. True when the file now holds the entries (written,
+// or left as it was because it held them already).
+bool WriteList(FileArea& area);
 
 // The entry listed under `name` (SameText), the first in list order; null
 // when there is none. It is found whatever the comments between the runs of

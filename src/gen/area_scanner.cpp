@@ -1,12 +1,14 @@
 #include "gen/area_scanner.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "config/area_base.h"
 #include "config/config.h"
 #include "config/file_area.h"
 #include "filebase/area_lists.h"
 #include "filebase/describe.h"
+#include "filebase/description_list_writer.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/list_backups.h"
 #include "platform/file_system.h"
@@ -60,8 +62,12 @@ std::vector<std::string> ListBackupNames(const FileArea& area) {
   return names;
 }
 
-bool IsExcluded(std::string_view name, const std::vector<std::string>& backups) {
-  return SameText(name, "FILES.BBS") || MatchesAny(ScanConfig().Exclude, name) ||
+bool IsExcluded(const FileArea& area, std::string_view name, const std::vector<std::string>& backups) {
+  // The area's own list is the program's file whatever its name, like
+  // FILES.BBS and the backups.
+  const std::string_view list = std::string_view(area.FileList).substr(area.FileList.rfind('/') + 1);
+  return SameText(name, "FILES.BBS") || (!list.empty() && SameText(name, list)) ||
+         MatchesAny(ScanConfig().Exclude, name) ||
          std::any_of(backups.begin(), backups.end(), [&](const std::string& b) { return SameText(b, name); });
 }
 
@@ -71,10 +77,11 @@ struct DiskFile {
   std::string FileName;
   std::uint64_t Size = 0;
   std::uint32_t Time = 0;
+  bool IsLink = false;
 };
 
 DiskFile ReadDiskFile(const platform::FileInfo& info) {
-  DiskFile file{info.Name, info.Size, info.Time};
+  DiskFile file{info.Name, info.Size, info.Time, info.IsLink};
   if (!IsValidFileTime(file.Time)) {
     LogLine(FormatText(367, {info.Name}), 4);
     LogLine(GetText(368), 2);
@@ -82,6 +89,44 @@ DiskFile ReadDiskFile(const platform::FileInfo& info) {
   }
   return file;
 }
+
+// The name a file gets in the list (FileNameApi 0 lists names in capitals).
+std::string ListedName(std::string_view name) {
+  return ScanConfig().FileNameApi == 0 ? ToUpper(name) : std::string(name);
+}
+
+// The files of one directory whose names differ only in letter case: two
+// files on this system, which the list must keep apart.
+class CaseTwins {
+ public:
+  explicit CaseTwins(const std::vector<platform::FileInfo>& files) {
+    std::unordered_map<std::string, std::vector<std::string>> groups;
+    for (const platform::FileInfo& file : files) groups[ToUpper(file.Name)].push_back(file.Name);
+    for (auto& [key, names] : groups) {
+      if (names.size() < 2) continue;
+      std::sort(names.begin(), names.end());
+      twins_.emplace(key, std::move(names));
+    }
+  }
+
+  // The names that differ from `name` only in letter case, `name` among
+  // them in byte order; null when there are none.
+  const std::vector<std::string>* Of(std::string_view name) const {
+    if (twins_.empty()) return nullptr;
+    const auto found = twins_.find(ToUpper(name));
+    return found == twins_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> twins_;
+};
+
+// What the scan of one directory knows beside each file.
+struct ScanPlace {
+  std::vector<std::string> Backups;  // names of the list's backups
+  CaseTwins Twins;
+  const AreaDirectories& Areas;
+};
 
 void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, const DiskFile& file) {
   const Config& config = ScanConfig();
@@ -92,51 +137,116 @@ void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, 
     LogLine(FormatText(369, {file.FileName}), 1);
     DescribeFound(directory, file.FileName, entry);
   }
-  if (FileTimeToSeconds(file.Time) > area.LastScan) {
+  // An area never scanned (new, or taken over from another program) knows of
+  // no replacement; and a file dated in the future is not replaced on every
+  // run until that date comes: it counts once its date has passed.
+  const std::int64_t seconds = FileTimeToSeconds(file.Time);
+  if (area.LastScan != 0 && seconds > area.LastScan && seconds <= NowSeconds()) {
     LogLine(FormatText(370, {file.FileName}), 1);
     if (!config.KeepOldCmt) DescribeFound(directory, file.FileName, entry);
     LoadAnnounceStore().Forget(area, entry);
   }
 }
 
-void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file) {
+void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file,
+                DescriptionList::CaseTwins twins) {
   LogLine(FormatText(371, {file.FileName}), 1);
   std::unique_ptr<FileEntry> created = NewEntry(file.FileName);
   created->Time = file.Time;
   created->Size = file.Size;
   if (ScanConfig().TouchNew) {
     created->Time = NowFileTime();
+    // A link's target belongs to wherever it lies (another area, maybe):
+    // its date is not the scan's to change.
     const std::string path = JoinPath(directory, file.FileName);
-    if (!SetFileTime(path, created->Time)) LogLine(FormatText(372, {path}), 4);
+    if (!file.IsLink && !SetFileTime(path, created->Time)) LogLine(FormatText(372, {path}), 4);
   }
-  FileEntry* entry = InsertEntry(area, std::move(created));
+  FileEntry* entry = InsertEntry(area, std::move(created), twins);
   if (entry) DescribeFound(directory, file.FileName, *entry);
 }
 
+// Whether the link `name` in `directory` leads to a file of an area.
+bool LinkLeadsIntoTheAreas(std::string_view directory, std::string_view name,
+                           const AreaDirectories& areas) {
+  const std::optional<std::string> target = platform::ResolveLinks(JoinPath(directory, name));
+  return target && areas.Holds(*target);
+}
+
+// The entry that a file with case twins takes: the one of its very name;
+// else one listed in other letters, unless a twin has that very name or a
+// twin before it in byte order has no entry of its own either (it takes it).
+FileEntry* TwinsEntry(const FileArea& area, const std::string& name, const std::vector<std::string>& twins) {
+  if (FileEntry* exact = FindEntryExactly(area, ListedName(name))) return exact;
+  FileEntry* other = FindEntry(area, name);
+  if (!other) return nullptr;
+  for (const std::string& twin : twins) {
+    if (ListedName(twin) == other->FileName) return nullptr;
+    if (twin == name) break;
+    if (!FindEntryExactly(area, ListedName(twin))) return nullptr;
+  }
+  return other;
+}
+
 void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info,
-              const std::vector<std::string>& backups) {
+              const ScanPlace& place) {
   const DiskFile file = ReadDiskFile(info);
-  if (IsExcluded(file.FileName, backups)) return;
-  if (FileEntry* entry = FindEntry(area, file.FileName)) {
+  if (IsExcluded(area, file.FileName, place.Backups)) return;
+  if (!ListCanHoldName(file.FileName)) {
+    LogLine(Format("Имя файла %s не может быть записано в список описаний, файл пропущен"_oem,
+                   {ShownName(file.FileName)}),
+            4);
+    return;
+  }
+  if (file.IsLink && !LinkLeadsIntoTheAreas(directory, file.FileName, place.Areas)) {
+    LogLine(Format("Ссылка %s ведёт за пределы каталогов областей, файл пропущен"_oem,
+                   {JoinPath(directory, file.FileName)}),
+            4);
+    return;
+  }
+  const std::vector<std::string>* twins = place.Twins.Of(file.FileName);
+  if (twins && ScanConfig().FileNameApi == 0) {
+    // Listed in capitals, the twins would all bear one name: the file of that
+    // very name is listed (else the first in byte order), the others not.
+    const auto own = std::find(twins->begin(), twins->end(), ToUpper(file.FileName));
+    const std::string& listed = own != twins->end() ? *own : twins->front();
+    if (file.FileName != listed) {
+      LogLine(Format("Файл %s пропущен: в списке его имя совпало бы с именем %s"_oem,
+                     {JoinPath(directory, file.FileName), listed}),
+              4);
+      return;
+    }
+    twins = nullptr;
+  }
+  FileEntry* entry = twins ? TwinsEntry(area, file.FileName, *twins) : FindEntryExactly(area, ListedName(file.FileName));
+  if (!entry && !twins) entry = FindEntry(area, file.FileName);
+  if (twins && file.FileName != twins->front())
+    LogLine(Format("Имена файлов %s и %s различаются только регистром букв: в списке это два файла"_oem,
+                   {twins->front(), JoinPath(directory, file.FileName)}),
+            4);
+  if (entry) {
     RefreshEntry(area, directory, *entry, file);
   } else if (EffectiveScan(area)) {
-    AddNewFile(area, directory, file);
+    AddNewFile(area, directory, file,
+               twins ? DescriptionList::CaseTwins::kAllowed : DescriptionList::CaseTwins::kRefused);
   }
 }
 
 }  // namespace
 
-void ScanDirectory(std::string_view directory, FileArea& area) {
+void ScanDirectory(std::string_view directory, FileArea& area, const AreaDirectories& areas) {
   std::vector<std::string> skipped;
+  std::vector<std::string> links;
   const std::vector<platform::FileInfo> files =
-      platform::ListDirectory(directory, platform::Entries::kFilesOnly, &skipped);
-  const std::vector<std::string> backups = ListBackupNames(area);
+      platform::ListDirectory(directory, platform::Entries::kFilesOnly, &skipped, &links);
   for (const std::string& name : skipped)
     LogLine(Format("Имя файла не представимо в CP866, файл пропущен: %s"_oem, {name}), 4);
+  for (const std::string& name : links)
+    LogLine(Format("Ссылка %s ведёт не к файлу, пропущена"_oem, {JoinPath(directory, name)}), 4);
+  const ScanPlace place{ListBackupNames(area), CaseTwins(files), areas};
   for (const platform::FileInfo& info : files) {
     if (info.Attributes & (platform::kHidden | platform::kSystem)) continue;
     try {
-      ScanFile(area, directory, info, backups);
+      ScanFile(area, directory, info, place);
     } catch (const Abort&) {
       throw;
     } catch (const Error& e) {
@@ -145,20 +255,20 @@ void ScanDirectory(std::string_view directory, FileArea& area) {
   }
 }
 
-void ScanArea(AreaBase& base, FileArea& area) {
+std::optional<std::int64_t> ScanArea(FileArea& area, const AreaDirectories& areas) {
   LogLine("[" + area.Name + "]", 1);
   if (!area.ListRead) {
     LogLine(GetText(376), 5);
-    return;
+    return std::nullopt;
   }
   const std::size_t before = area.Entries.Size();
-  for (const std::string& directory : area.DLPath) ScanDirectory(directory, area);
-  area.LastScan = NowSeconds();
-  base.Modified = true;
+  for (const std::string& directory : area.DLPath) ScanDirectory(directory, area, areas);
+  const std::int64_t scanned = NowSeconds();
   if (area.Entries.Size() > before) {
     for (const auto& entry : area.Entries.All()) Tidy(*entry);
     SortRuns(area);
   }
+  return scanned;
 }
 
 }  // namespace arbolet

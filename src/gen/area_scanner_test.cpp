@@ -41,7 +41,7 @@ class AreaScanner : public ::testing::Test {
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
     config_.Fetch = {"*.txt " + tool};
     SetCurrentConfig(&config_);
-    area_ = std::make_unique<FileArea>();
+    area_ = &base_.AddArea(std::make_unique<FileArea>());
     area_->Name = "Soft";
     area_->DLPath.insert(Dir("one"));
     area_->FileList = home_.File("one/files.bbs");
@@ -73,13 +73,25 @@ class AreaScanner : public ::testing::Test {
     return names;
   }
   FileEntry* Entry(const std::string& name) { return FindEntry(*area_, name); }
-  void Scan() { ScanArea(base_, *area_); }
+  // True when a warning line names `text`.
+  bool Warned(const std::string& text) const {
+    for (const std::string& line : log_.Lines())
+      if (line.rfind("? ", 0) == 0 && line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  FileEntry* FindEntryExactly(const std::string& name) {
+    for (const auto& entry : area_->Entries.All())
+      if (entry->FileName == name) return entry.get();
+    return nullptr;
+  }
+  std::optional<std::int64_t> Scan() { return ScanArea(*area_, directories_); }
 
   TempDir home_;
   TestLog log_;
   Config config_;
   AreaBase base_;
-  std::unique_ptr<FileArea> area_;
+  AreaDirectories directories_{base_};
+  FileArea* area_ = nullptr;
 };
 
 TEST_F(AreaScanner, NewFilesGetEntriesAndDescriptionsAndListsExcludedFilesNever) {
@@ -91,14 +103,17 @@ TEST_F(AreaScanner, NewFilesGetEntriesAndDescriptionsAndListsExcludedFilesNever)
   WriteFile("one/files.ba2", "an older list");
   WriteFile("one/work.tmp", "");
   WriteFile("one/.hidden", "");
-  Scan();
+  const std::int64_t before = NowSeconds();
+  const std::optional<std::int64_t> scanned = Scan();
   EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "readme.txt"}));
   EXPECT_EQ(Entry("readme.txt")->Lines, (std::vector<std::string>{"tool: readme.txt"}));
   EXPECT_EQ(Entry("data.bin")->Lines, (std::vector<std::string>{std::string(kDefaultDescription)}));
   EXPECT_EQ(Entry("data.bin")->Size, 8u);
   EXPECT_EQ(Entry("data.bin")->Time, kOldTime);
-  EXPECT_TRUE(base_.Modified);
-  EXPECT_GT(area_->LastScan, 0);
+  ASSERT_TRUE(scanned);
+  EXPECT_GE(*scanned, before);
+  EXPECT_LE(*scanned, NowSeconds());
+  EXPECT_EQ(area_->LastScan, 0) << "the caller sets it once the list is written";
   EXPECT_TRUE(log_.Has("  [Soft]"));
   EXPECT_TRUE(log_.Has("  " + FormatText(371, {"readme.txt"})));
 }
@@ -205,10 +220,124 @@ TEST_F(AreaScanner, TheSecondDirectoryRefreshesWhatTheFirstCreated) {
 TEST_F(AreaScanner, AnAreaWhoseListWasNotReadIsSkipped) {
   area_->ListRead = false;
   WriteFile("one/new.bin", "x");
-  Scan();
+  EXPECT_FALSE(Scan());
   EXPECT_TRUE(Names().empty());
   EXPECT_TRUE(log_.Has("! " + GetText(376)));
-  EXPECT_FALSE(base_.Modified);
+}
+
+// Sorting orders only the runs between comments: a lookup that bisects the
+// whole list misses entries, which then come back as new files with the
+// default description.
+TEST_F(AreaScanner, ASortedListWithACommentInTheMiddleKeepsEveryEntry) {
+  area_->LastScan = FileTimeToSeconds(kOldTime) + 10;
+  area_->ListRead = false;
+  home_.Write("one/files.bbs",
+              "X.TXT        hand x\nY.TXT        hand y\n  --- older ---\nB.TXT        hand b\n"
+              "D.TXT        hand d\n");
+  ReadList(*area_);
+  for (const char* name : {"one/x.txt", "one/y.txt", "one/b.txt", "one/d.txt"}) WriteFile(name, "data");
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"X.TXT", "Y.TXT", "", "B.TXT", "D.TXT"}));
+  ASSERT_NE(Entry("b.txt"), nullptr);
+  EXPECT_EQ(Entry("b.txt")->Lines, (std::vector<std::string>{"hand b"}));
+  EXPECT_FALSE(log_.Has("  " + FormatText(371, {"b.txt"})));
+}
+
+// A list carried over from another program has no last scan: nothing is
+// known to be replaced, and the hand-written descriptions stay.
+TEST_F(AreaScanner, AnAreaNeverScannedTakesNoFileAsReplaced) {
+  area_->LastScan = 0;
+  AddEntry("readme.txt", "hand description");
+  WriteFile("one/readme.txt", "text");
+  Scan();
+  EXPECT_EQ(Entry("readme.txt")->Lines, (std::vector<std::string>{"hand description"}));
+  EXPECT_FALSE(log_.Has("  " + FormatText(370, {"readme.txt"})));
+}
+
+TEST_F(AreaScanner, AFileDatedInTheFutureIsNotTakenAsReplaced) {
+  area_->LastScan = NowSeconds() - 100;
+  AddEntry("readme.txt", "hand description");
+  WriteFile("one/readme.txt", "text", SecondsToFileTime(NowSeconds() + 30 * 86400));
+  Scan();
+  EXPECT_EQ(Entry("readme.txt")->Lines, (std::vector<std::string>{"hand description"}));
+  EXPECT_FALSE(log_.Has("  " + FormatText(370, {"readme.txt"})));
+}
+
+// The area's own list is the program's file, whatever its name.
+TEST_F(AreaScanner, TheAreasOwnListUnderAnotherNameIsNeverListed) {
+  area_->FileList = home_.File("one/descript.ion");
+  WriteFile("one/descript.ion", "readme.txt hand\r\n");
+  WriteFile("one/DESCRIPT.BA1", "old list");
+  WriteFile("one/readme.txt", "text");
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"readme.txt"}));
+}
+
+TEST_F(AreaScanner, ANameThatNoListCanHoldIsSkippedWithAWarning) {
+  WriteFile("one/bad\x01name.txt", "x");
+  WriteFile("one/line\nbreak.txt", "x");
+  WriteFile("one/good.txt", "x");
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"good.txt"}));
+  EXPECT_TRUE(Warned("bad?name.txt"));
+}
+
+// Files whose names differ only in letter case are two files on this
+// system: each keeps an entry of its own, and the sysop is warned.
+TEST_F(AreaScanner, CaseTwinsAreBothListedAndTheExactNameKeepsItsEntry) {
+  area_->LastScan = FileTimeToSeconds(kOldTime) + 10;
+  AddEntry("TOOL.ZIP", "the upper-case one");
+  WriteFile("one/tool.zip", "lower");
+  WriteFile("one/TOOL.ZIP", "upper!");
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"TOOL.ZIP", "tool.zip"}));
+  ASSERT_NE(FindEntryExactly("TOOL.ZIP"), nullptr);
+  ASSERT_NE(FindEntryExactly("tool.zip"), nullptr);
+  EXPECT_EQ(FindEntryExactly("TOOL.ZIP")->Lines, (std::vector<std::string>{"the upper-case one"}));
+  EXPECT_EQ(FindEntryExactly("TOOL.ZIP")->Size, 6u);
+  EXPECT_EQ(FindEntryExactly("tool.zip")->Size, 5u);
+  EXPECT_TRUE(Warned("tool.zip"));
+}
+
+// With FileNameApi 0 both would be listed as TOOL.ZIP, which one list cannot
+// tell apart: the file that has that very name is listed, the other skipped.
+TEST_F(AreaScanner, CaseTwinsUnderCapitalNamesListTheOneOfThatNameAndWarn) {
+  config_.FileNameApi = 0;
+  WriteFile("one/tool.zip", "lower");
+  WriteFile("one/TOOL.ZIP", "upper!");
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"TOOL.ZIP"}));
+  ASSERT_NE(Entry("TOOL.ZIP"), nullptr);
+  EXPECT_EQ(Entry("TOOL.ZIP")->Size, 6u);
+  EXPECT_TRUE(Warned("tool.zip"));
+}
+
+// A link in an area would publish whatever it points to.
+TEST_F(AreaScanner, ALinkIsListedOnlyWhenItLeadsToAFileInAnAreaDirectory) {
+  area_->DLPath.insert(Dir("two"));
+  Dir("outside");
+  WriteFile("two/shared.txt", "shared");
+  WriteFile("outside/secret.txt", "secret");
+  std::filesystem::create_symlink(home_.File("two/shared.txt"), home_.File("one/link.txt"));
+  std::filesystem::create_symlink(home_.File("outside/secret.txt"), home_.File("one/passwd.txt"));
+  std::filesystem::create_symlink(home_.File("outside"), home_.File("one/dir.txt"));
+  std::filesystem::create_symlink(home_.File("nowhere"), home_.File("one/dangling.txt"));
+  Scan();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.txt", "shared.txt"}));
+  for (const char* name : {"passwd.txt", "dir.txt", "dangling.txt"}) {
+    EXPECT_TRUE(Warned(name)) << name;
+  }
+}
+
+TEST_F(AreaScanner, TouchNewNeverFollowsALink) {
+  config_.TouchNew = true;
+  WriteFile("one/real.bin", "x");
+  std::filesystem::create_symlink(home_.File("one/real.bin"), home_.File("one/alias.bin"));
+  area_->LastScan = FileTimeToSeconds(kOldTime) + 10;
+  AddEntry("real.bin", "listed before");
+  Scan();
+  ASSERT_NE(Entry("alias.bin"), nullptr);
+  EXPECT_EQ(platform::GetFileInfo(home_.File("one/real.bin"))->Time, kOldTime);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "gen/gen_run.h"
 
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/area_base_lists.h"
 #include "filebase/area_statistics.h"
+#include "gen/area_directories.h"
 #include "gen/area_scanner.h"
 #include "robots/announce_filter.h"
 #include "robots/announce_store_slot.h"
@@ -21,32 +26,53 @@ namespace {
 
 void LogStep(int number) { LogLine(GetText(number), 3); }
 
-void ScanAllAreas(AreaBase& base) {
+// The time of each area's scan, to become its LastScan once its list is on
+// disk.
+using ScanTimes = std::unordered_map<const FileArea*, std::int64_t>;
+
+ScanTimes ScanAllAreas(AreaBase& base) {
   const std::string text = GetText(375);
   LogLine(text, 3);
   ScopedStatus status(text, static_cast<std::int64_t>(base.Areas().size()));
+  const AreaDirectories directories(base);
+  ScanTimes times;
   std::int64_t position = 0;
   for (const auto& area : base.Areas()) {
-    ScanArea(base, *area);
+    if (const std::optional<std::int64_t> time = ScanArea(*area, directories)) times[area.get()] = *time;
     Progress(++position);
   }
+  return times;
 }
 
 // Steps 1 to 8: the scan, and every write of the file base. Nothing after
 // them writes the model back, because the list steps cut it down.
 bool ScanAndWriteBack(Config& config, AreaBase& base) {
   if (CurrentLog() && CurrentLog()->HasErrors()) return false;
-  ScanAllAreas(base);
+  const ScanTimes times = ScanAllAreas(base);
   // Files replaced since the last scan were forgotten by the store; that must
   // reach the disk before the new last-scan times do, or a run that ends
   // early would keep the times and lose the forgetting, and the replaced
   // files would never be announced again.
   SaveAnnounceStore();
   if (config.DropMissing) DropMissingAll(base);
-  // The lists go first: should the run end between the two writes, the old
-  // last-scan times make the next run describe the replaced files again,
-  // instead of new times hiding descriptions that never reached a list.
-  if (!config.ReadOnly) WriteAllLists(base);
+  // An area's last scan moves on only once its list is on disk: a list that
+  // could not be written leaves the files found replaced to be found and
+  // described again by the next run, instead of a new time hiding
+  // descriptions that never reached a list. The base is saved after every
+  // run that scanned an area, and at shut-down should this end early: so
+  // the times are set area by area, as the lists are written.
+  const auto scanned = [&](FileArea& area) {
+    const auto found = times.find(&area);
+    if (found == times.end()) return;
+    area.LastScan = found->second;
+    base.Modified = true;
+  };
+  if (config.ReadOnly) {
+    // Nothing is meant to reach the disk: the scan counts as it is.
+    for (const auto& area : base.Areas()) scanned(*area);
+  } else {
+    WriteAllLists(base, scanned);
+  }
   if (base.Modified) base.Save(config);
   return true;
 }

@@ -117,7 +117,8 @@ std::optional<FileInfo> GetFileInfo(std::string_view path) {
 }
 
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
-                                    std::vector<std::string>* skipped) {
+                                    std::vector<std::string>* skipped,
+                                    std::vector<std::string>* unlisted_links) {
   const auto system = ExistingPath(directory);
   struct stat before;
   if (!system || !StatusOf(*system, before)) throw IoError(FailureText(directory));
@@ -132,16 +133,22 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
   entries.reserve(names.size());
   for (const std::string& name : names) {
     struct stat status;
-    if (fstatat(opened.Descriptor(), name.c_str(), &status, 0) != 0) continue;
-    const bool listed = S_ISREG(status.st_mode) ||
-                        (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories);
-    if (!listed) continue;
+    if (fstatat(opened.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool link = S_ISLNK(status.st_mode);
+    const bool followed = !link || fstatat(opened.Descriptor(), name.c_str(), &status, 0) == 0;
+    const bool listed = followed && (S_ISREG(status.st_mode) ||
+                                     (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories));
+    if (!listed) {
+      if (link && unlisted_links) unlisted_links->push_back(Cp866Path(name));
+      continue;
+    }
     auto cp866 = FromSystem(name);
     if (!cp866) {
       if (skipped) skipped->push_back(FromSystemLossy(name));
       continue;
     }
     entries.push_back(MakeFileInfo(std::move(*cp866), status));
+    entries.back().IsLink = link;
   }
   DirectoryCache::Instance().Store(before, std::move(names));
   return entries;
@@ -235,10 +242,20 @@ bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
   const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(SecondsFromDosTime(dos_time)), 0}};
   // The name as given is tried by the call itself; only a missing one is
   // looked for in other letters.
-  if (utimensat(AT_FDCWD, system->c_str(), times, 0) == 0) return true;
+  if (utimensat(AT_FDCWD, system->c_str(), times, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (errno != ENOENT) return false;
   const auto existing = ResolveSystemPath(*system);
-  return existing && utimensat(AT_FDCWD, existing->c_str(), times, 0) == 0;
+  return existing && utimensat(AT_FDCWD, existing->c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> ResolveLinks(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) return std::nullopt;
+  char* resolved = realpath(system->c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  std::string result = Cp866Path(resolved);
+  std::free(resolved);
+  return result;
 }
 
 bool ShortName(std::string_view, std::string& short_name) {

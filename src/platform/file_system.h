@@ -37,6 +37,8 @@ struct FileInfo {
   std::uint32_t Time = 0;     // DOS packed local date and time
   std::int64_t Seconds = 0;   // modification time, seconds since the epoch (UTC)
   std::uint8_t Attributes = 0;
+  // The entry is a symbolic link; the rest describes what it leads to.
+  bool IsLink = false;
   bool IsDirectory() const { return (Attributes & kDirectory) != 0; }
 };
 
@@ -54,11 +56,14 @@ std::optional<FileInfo> GetFileInfo(std::string_view path);
 // The entries of a directory, sorted by nothing in particular. Entries whose
 // names have no CP866 form are left out and reported through `skipped`
 // (their names with "?" for what CP866 lacks, for a warning in the log).
-// "." and ".." are never listed; symbolic links count as what they point to,
-// dangling ones and special files are left out. Raises IoError with
-// "<directory>: <the system's reason>" when the directory cannot be read.
+// "." and ".." are never listed; symbolic links count as what they point to
+// (and say IsLink), dangling ones and special files are left out; links
+// left out are reported through `unlisted_links` (CP866 names, "?" for what
+// CP866 lacks). Raises IoError with "<directory>: <the system's reason>"
+// when the directory cannot be read.
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
-                                    std::vector<std::string>* skipped = nullptr);
+                                    std::vector<std::string>* skipped = nullptr,
+                                    std::vector<std::string>* unlisted_links = nullptr);
 
 // Forgets cached listings. A directory that another program changed is read
 // again on its own (its modification time tells), so this is for the end of
@@ -79,8 +84,12 @@ bool MoveFileReplacing(std::string_view source, std::string_view destination);
 // and permissions. The copy is written beside the destination and renamed
 // over it, so the old destination stays whole until the copy is complete.
 bool CopyFileReplacing(std::string_view source, std::string_view destination);
-// Sets the modification time from a DOS packed local time.
+// Sets the modification time from a DOS packed local time. A symbolic link
+// is never followed: it is the link that gets the time.
 bool SetFileTime(std::string_view path, std::uint32_t dos_time);
+// The path with every symbolic link, "." and ".." resolved, of a file or
+// directory that exists; nothing when there is none.
+std::optional<std::string> ResolveLinks(std::string_view path);
 // There are no short (8.3) names here: always false.
 bool ShortName(std::string_view path, std::string& short_name);
 

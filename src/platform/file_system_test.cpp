@@ -123,6 +123,45 @@ TEST_F(FileSystem, ListingGivesFilesAndDirectoriesOnlyWhenAsked) {
             (std::vector<std::string>{"b.txt", "link", "sub", Cp866("Ёлка.txt")}));
 }
 
+TEST_F(FileSystem, ListingTellsLinksAndReportsTheLinksItLeavesOut) {
+  WriteRaw(At("b.txt"), "bb");
+  ASSERT_EQ(mkdir(At("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("b.txt", At("link").c_str()), 0);
+  ASSERT_EQ(symlink("missing", At("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("sub", At("to-dir").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", At("to-device").c_str()), 0);
+  std::vector<std::string> links;
+  std::vector<FileInfo> entries = ListDirectory(dir_.Path(), Entries::kFilesOnly, nullptr, &links);
+  std::sort(entries.begin(), entries.end(), [](const FileInfo& a, const FileInfo& b) { return a.Name < b.Name; });
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Name, "b.txt");
+  EXPECT_FALSE(entries[0].IsLink);
+  EXPECT_EQ(entries[1].Name, "link");
+  EXPECT_TRUE(entries[1].IsLink);
+  EXPECT_EQ(entries[1].Size, 2u);
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(links, (std::vector<std::string>{"dangling", "to-device", "to-dir"}));
+}
+
+TEST_F(FileSystem, SetFileTimeNeverFollowsALink) {
+  WriteRaw(At("target"), "");
+  ASSERT_TRUE(SetFileTime(At("target"), PackDosTime({2001, 2, 3, 4, 5, 6})));
+  ASSERT_EQ(symlink("target", At("link").c_str()), 0);
+  EXPECT_TRUE(SetFileTime(At("link"), PackDosTime({2011, 2, 3, 4, 5, 6})));
+  EXPECT_EQ(GetFileInfo(At("target"))->Time, PackDosTime({2001, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(FileSystem, ResolveLinksGivesThePathWithoutLinks) {
+  ASSERT_EQ(mkdir(At("real").c_str(), 0755), 0);
+  WriteRaw(At("real/file"), "");
+  ASSERT_EQ(symlink("real", At("alias").c_str()), 0);
+  ASSERT_EQ(symlink("../real/file", At("real/link").c_str()), 0);
+  const std::string real = *ResolveLinks(At("real"));
+  EXPECT_EQ(ResolveLinks(At("alias/link")), real + "/file");
+  EXPECT_EQ(ResolveLinks(At("ALIAS/FILE")), real + "/file");
+  EXPECT_EQ(ResolveLinks(At("missing")), std::nullopt);
+}
+
 TEST_F(FileSystem, ListingSkipsAndReportsNamesWithoutCp866Form) {
   WriteRaw(At("ok.txt"), "");
   WriteRaw(At("日本.txt"), "");
