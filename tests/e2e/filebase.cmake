@@ -3,3 +3,6 @@
 arbolet_e2e(gen_run gen_run.py)
 arbolet_e2e(gen_crash gen_crash.py)
 arbolet_e2e(gen_interrupted_replacement gen_interrupted_replacement.py)
+# GEN run three times over nodes taken over with hand-written lists, in every
+# layout: descriptions kept, lists byte for byte after the first run.
+arbolet_e2e(gen_descriptions gen_descriptions.py)
