@@ -8,7 +8,8 @@
 //   description_list_bench locate DIR COUNT        LocateFiles of COUNT upper-case entries
 //   description_list_bench scan sorted|unsorted COUNT
 //                                                  a scan's lookups and insertions: COUNT
-//                                                  listed files, then COUNT/2 more, each
+//                                                  listed files with a comment block
+//                                                  every 1000, then COUNT/2 more, each
 //                                                  looked up and inserted, then the list
 //                                                  walked once
 //
@@ -92,16 +93,26 @@ int Run(int argc, char** argv) {
     seconds = Seconds([&] { WriteList(area); });
   } else if (command == "scan") {
     area.Sorted = path == "sorted" ? TriState::kYes : TriState::kNo;
-    for (int i = 0; i < count; ++i) area.Entries.Append(NewEntry(Name(2 * i)));
+    int comments = 0;
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+      // Sorted lists are sorted run by run between comments.
+      if (i % 1000 == 500) {
+        area.Entries.Append(std::make_unique<FileEntry>()).Lines = {"     ---- Section ----"};
+        ++comments;
+      }
+      area.Entries.Append(NewEntry(Name(2 * i)));
+    }
     seconds = Seconds([&] {
-      for (int i = 0; i < count; ++i) FindEntry(area, Name(2 * i));
+      for (int i = 0; i < count; ++i) found += FindEntry(area, Name(2 * i)) != nullptr;
       for (int i = 0; i < count / 2; ++i) {
         const std::string name = Name(4 * i + 1);
         if (!FindEntry(area, name)) InsertEntry(area, NewEntry(name));
       }
       area.Entries.All();
     });
-    if (area.Entries.Size() != static_cast<std::size_t>(count + count / 2)) return 1;
+    if (found != count || area.Entries.Size() != static_cast<std::size_t>(count + count / 2 + comments))
+      return std::fprintf(stderr, "listed entries missed: %d of %d found\n", found, count), 1;
   } else if (command == "locate") {
     area.DLPath.insert(path + "/");
     for (int i = 0; i < count; ++i) area.Entries.Append(NewEntry(Name(i)));
