@@ -111,7 +111,8 @@ int Run(int argc, char** argv) {
       }
       area.Entries.All();
     });
-    if (found != count || area.Entries.Size() != static_cast<std::size_t>(count + count / 2 + comments))
+    if (found != count ||
+        area.Entries.Size() != static_cast<std::size_t>(count + count / 2 + comments))
       return std::fprintf(stderr, "listed entries missed: %d of %d found\n", found, count), 1;
   } else if (command == "locate") {
     area.DLPath.insert(path + "/");

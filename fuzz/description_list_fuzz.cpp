@@ -9,15 +9,18 @@
 // same bytes. On the way nothing may read or write out of bounds.
 //
 // Build by hand for now (from the repository root), with the catalogue in a
-// program directory of its own:
+// program directory of its own. The sources are those of src/text,
+// src/platform, src/shell, src/config and src/ftn (less the *_test.cpp,
+// *_tool.cpp, test_support, test_directory and shell/command_line.cpp
+// files), and of src/filebase list_grammar.cpp, description_list_reader.cpp,
+// description_list_writer.cpp and file_entry_operations.cpp; zlib for the
+// CRC. Each compiled with
+//   clang++ -std=c++20 -g -O1 -fsanitize=address,undefined,fuzzer-no-link
+//       -fno-sanitize-recover=undefined -Isrc
+// and linked with fuzz/description_list_fuzz.cpp under -fsanitize=fuzzer,address,undefined
+// -lz into build-fuzz-list/description_list_fuzz. Then:
 //   mkdir -p build-fuzz-list/home build-fuzz-list/corpus
 //   iconv -f UTF-8 -t CP866 -o build-fuzz-list/home/arbolet.Res resources/arbolet.res.txt
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-//       -fno-sanitize-recover=undefined -Isrc -DARBOLET_DATA_DIR=\"/usr/local/share/arbolet\" \
-//       fuzz/description_list_fuzz.cpp src/text/*.cpp src/platform/*.cpp src/shell/*.cpp \
-//       src/config/*.cpp src/filebase/{list_grammar,description_list_reader,description_list_writer,file_entry_operations}.cpp \
-//       (less the *_test.cpp, test_support, test_directory and shell/command_line.cpp sources) \
-//       -o build-fuzz-list/description_list_fuzz
 //   ARBOLET_HOME=build-fuzz-list/home build-fuzz-list/description_list_fuzz \
 //       -dict=fuzz/description_list.dict -max_len=4096 -max_total_time=600 build-fuzz-list/corpus
 
@@ -86,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t start = 0; start < written.size();) {
     const std::size_t end = written.find("\r\n", start);
     if (end == std::string::npos) Fail("a written line without CR LF", written.substr(start));
-    if (end - start > 255) Fail("a written line longer than 255 characters", written.substr(start, end - start));
+    if (end - start > 255)
+      Fail("a written line longer than 255 characters", written.substr(start, end - start));
     start = end + 2;
   }
   bool stopped = false;
@@ -94,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (stopped) Fail("the written list does not read back", written);
   const std::string expected = testing_support::ListDump(list, config.UseDLC);
   const std::string got = testing_support::ListDump(again, config.UseDLC);
-  if (got != expected) Fail("entries read back differ", expected + "\n----\n" + got + "\n----\n" + written);
+  if (got != expected)
+    Fail("entries read back differ", expected + "\n----\n" + got + "\n----\n" + written);
   if (DescriptionListText(again) != written) Fail("written again, the list changes", written);
   return 0;
 }

@@ -191,7 +191,8 @@ void DescriptionList::Settle() const {
 void DescriptionList::BuildIndex() const {
   index_.clear();
   index_.reserve(entries_.size());
-  for (const EntryPointer& entry : entries_) index_[ToUpper(entry->FileName)].push_back(entry.get());
+  for (const EntryPointer& entry : entries_)
+    index_[ToUpper(entry->FileName)].push_back(entry.get());
   indexed_ = true;
 }
 
@@ -212,7 +213,8 @@ const DescriptionList::Slot* DescriptionList::SlotOf(const std::string& key,
   return &found->second;
 }
 
-FileEntry* DescriptionList::Waiting(const std::string& key, std::string_view name, bool exact) const {
+FileEntry* DescriptionList::Waiting(const std::string& key, std::string_view name,
+                                    bool exact) const {
   if (pending_.empty()) return nullptr;
   if (exact) {
     const auto found = pending_.find(PendingKey{key, std::string(name)});

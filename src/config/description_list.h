@@ -89,8 +89,7 @@ class DescriptionList {
   // listed already (in any letter case, or byte for byte when case twins
   // are allowed), nothing is inserted, the given entry is destroyed and the
   // result is null.
-  FileEntry* InsertInOrder(std::unique_ptr<FileEntry> entry,
-                           CaseTwins twins = CaseTwins::kRefused);
+  FileEntry* InsertInOrder(std::unique_ptr<FileEntry> entry, CaseTwins twins = CaseTwins::kRefused);
 
   // Sorts each run of file entries between comment entries (or the ends of
   // the list) in name order; comment entries keep their places. An in-place

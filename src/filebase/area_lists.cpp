@@ -158,7 +158,8 @@ bool WriteList(FileArea& area) {
   // A list that would come out as it is stays untouched: rewritten, it would
   // push a backup out on every run that changed nothing, and after BAK_Level
   // such runs the sysop's own list would be gone.
-  if (platform::FileExists(area.FileList) && platform::ReadWholeFile(area.FileList) == text) return true;
+  if (platform::FileExists(area.FileList) && platform::ReadWholeFile(area.FileList) == text)
+    return true;
   platform::ReplacementFile file(area.FileList);
   file.Write(text);
   file.Commit([&] { RotateBackups(file.Path(), config.BAK_Level); });
@@ -173,7 +174,8 @@ FileEntry* FindEntryExactly(const FileArea& area, std::string_view name) {
   return area.Entries.FindExact(name);
 }
 
-FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry, DescriptionList::CaseTwins twins) {
+FileEntry* InsertEntry(FileArea& area, std::unique_ptr<FileEntry> entry,
+                       DescriptionList::CaseTwins twins) {
   if (SearchesInOrder(area)) return area.Entries.InsertInOrder(std::move(entry), twins);
   return &area.Entries.Append(std::move(entry));
 }

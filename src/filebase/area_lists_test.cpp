@@ -267,13 +267,15 @@ TEST_F(AreaListsTest, ASortedListWithCommentsFindsEveryEntryAndInsertsIntoTheLas
              "  header\nX.ZIP        x\nY.ZIP        y\n  middle\nB.ZIP        b\n"
              "D.ZIP        d\n  footer\n");
   ReadList(area_);
-  for (const char* name : {"x.zip", "Y.ZIP", "b.zip", "D.ZIP"}) EXPECT_NE(FindEntry(area_, name), nullptr) << name;
+  for (const char* name : {"x.zip", "Y.ZIP", "b.zip", "D.ZIP"})
+    EXPECT_NE(FindEntry(area_, name), nullptr) << name;
   EXPECT_EQ(FindEntry(area_, "C.ZIP"), nullptr);
   for (const char* name : {"c.zip", "a.zip", "z.zip"}) {
     ASSERT_NE(InsertEntry(area_, NewEntry(name)), nullptr) << name;
     EXPECT_NE(FindEntry(area_, name), nullptr) << name;
   }
-  for (const char* name : {"x.zip", "b.zip", "C.ZIP"}) EXPECT_EQ(InsertEntry(area_, NewEntry(name)), nullptr) << name;
+  for (const char* name : {"x.zip", "b.zip", "C.ZIP"})
+    EXPECT_EQ(InsertEntry(area_, NewEntry(name)), nullptr) << name;
   EXPECT_EQ(Names(), "# X.ZIP Y.ZIP # A.ZIP B.ZIP C.ZIP D.ZIP Z.ZIP #");
 }
 

@@ -14,7 +14,7 @@ namespace arbolet {
 namespace {
 
 // Positions below count from 1, as columns of the file do.
-constexpr std::size_t kNameColumn = kListNameField;        // the last column of a fixed name field
+constexpr std::size_t kNameColumn = kListNameField;  // the last column of a fixed name field
 constexpr std::size_t kContinuationColumn = kNameColumn + 1;  // where indented lines begin
 
 std::string_view WithoutTrailingBlanks(std::string_view line) {
@@ -58,7 +58,8 @@ class ListParser {
     if (line[0] == '"') {
       std::optional<QuotedListName> quoted = ReadQuotedListName(line);
       if (!quoted)
-        throw ListQuoteError(FormatText(555, {line}), ListReadFault{line_number_, std::string(line)});
+        throw ListQuoteError(FormatText(555, {line}),
+                             ListReadFault{line_number_, std::string(line)});
       name = std::move(quoted->Name);
       p = quoted->End + 1;
     } else {

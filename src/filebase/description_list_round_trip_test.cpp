@@ -34,7 +34,8 @@ struct Layout {
 
 std::string Describe(const Layout& layout) {
   return "Formatting " + std::to_string(layout.Formatting) + (layout.UseDLC ? " UseDLC" : "") +
-         (layout.AlignDLC ? " AlignDLC" : "") + " FileNameApi " + std::to_string(layout.FileNameApi);
+         (layout.AlignDLC ? " AlignDLC" : "") + " FileNameApi " +
+         std::to_string(layout.FileNameApi);
 }
 
 std::vector<Layout> EveryLayout() {
@@ -107,13 +108,15 @@ class ListRoundTrip : public ::testing::Test {
   }
 
   // Compares line by line and shows the first line that differs.
-  static void ExpectSameLines(const std::string& got, const std::string& expected, const char* what) {
+  static void ExpectSameLines(const std::string& got, const std::string& expected,
+                              const char* what) {
     if (got == expected) return;
     std::size_t start = 0;
     while (start < got.size() && start < expected.size() && got[start] == expected[start]) ++start;
     start = expected.rfind('\n', start) == std::string::npos ? 0 : expected.rfind('\n', start) + 1;
-    ADD_FAILURE() << what << " differ from line:\n  got      " << testing::PrintToString(got.substr(start, 120))
-                  << "\n  expected " << testing::PrintToString(expected.substr(start, 120));
+    ADD_FAILURE() << what << " differ from line:\n  got      "
+                  << testing::PrintToString(got.substr(start, 120)) << "\n  expected "
+                  << testing::PrintToString(expected.substr(start, 120));
   }
 
   bool Warned(const std::string& text) const {
@@ -127,10 +130,20 @@ class ListRoundTrip : public ::testing::Test {
 };
 
 TEST_F(ListRoundTrip, NamesThatNeedQuotesReadBackInEveryLayout) {
-  const std::vector<std::string> names = {
-      "MY FILE.ZIP", "TRAIL.ZIP ", "\"QUOTED.ZIP", ">ARROW.ZIP", " LEAD.ZIP", "A\"B.ZIP",
-      "A \"B\" C.ZIP", "\"", "\"\"", "X", "A-Rather-Long-File-Name With Blanks.tar.gz",
-      std::string("Файл с пробелом.txt"_oem), "[1].ZIP", "-----------"};
+  const std::vector<std::string> names = {"MY FILE.ZIP",
+                                          "TRAIL.ZIP ",
+                                          "\"QUOTED.ZIP",
+                                          ">ARROW.ZIP",
+                                          " LEAD.ZIP",
+                                          "A\"B.ZIP",
+                                          "A \"B\" C.ZIP",
+                                          "\"",
+                                          "\"\"",
+                                          "X",
+                                          "A-Rather-Long-File-Name With Blanks.tar.gz",
+                                          std::string("Файл с пробелом.txt"_oem),
+                                          "[1].ZIP",
+                                          "-----------"};
   for (const Layout& layout : EveryLayout()) {
     SCOPED_TRACE(Describe(layout));
     Apply(layout);
@@ -220,9 +233,22 @@ class RandomEntries {
   explicit RandomEntries(unsigned seed) : random_(seed) {}
 
   std::string Name() {
-    static const std::vector<std::string> pieces = {
-        "FILE", ".ZIP", " ", "  ", "\"", ">", "[", "]", "12", std::string("Файл"_oem), std::string("ЖУРНАЛ"_oem),
-        "-", "a", "tar.gz", "'", "\"\""};
+    static const std::vector<std::string> pieces = {"FILE",
+                                                    ".ZIP",
+                                                    " ",
+                                                    "  ",
+                                                    "\"",
+                                                    ">",
+                                                    "[",
+                                                    "]",
+                                                    "12",
+                                                    std::string("Файл"_oem),
+                                                    std::string("ЖУРНАЛ"_oem),
+                                                    "-",
+                                                    "a",
+                                                    "tar.gz",
+                                                    "'",
+                                                    "\"\""};
     std::string name;
     const int count = Below(5) + 1;
     for (int i = 0; i < count; ++i) name += pieces[Below(pieces.size())];
@@ -233,8 +259,11 @@ class RandomEntries {
 
   std::string Line() {
     static const std::vector<std::string> pieces = {
-        "A tool", "  indented", "[12]", " [ 7 ] ", "[1998]", "> arrow", ">", "\"quoted\"",
-        std::string("Описание программы"_oem), " ", "", "x", "[", "]", "0"};
+        "A tool",  "  indented", "[12]",
+        " [ 7 ] ", "[1998]",     "> arrow",
+        ">",       "\"quoted\"", std::string("Описание программы"_oem),
+        " ",       "",           "x",
+        "[",       "]",          "0"};
     std::string line;
     const int count = Below(4);
     for (int i = 0; i < count; ++i) line += pieces[Below(pieces.size())];
@@ -247,7 +276,9 @@ class RandomEntries {
     return counters[Below(std::size(counters))];
   }
 
-  std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  std::size_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
 
  private:
   std::mt19937 random_;

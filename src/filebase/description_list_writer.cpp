@@ -83,20 +83,14 @@ bool NeedsCounterField(std::size_t field, std::string_view first, const Layout& 
 }
 
 // `line` cut to `room` characters, as the reader will see it.
-bool Cut(std::string& line, std::size_t room) {
-  const std::size_t before = line.size();
+void Cut(std::string& line, std::size_t room) {
   if (line.size() > room) line.resize(room);
   line.resize(WithoutTrailingBlanks(line).size());
-  return line.size() != before;
 }
 
 // A line break would end the line early; the reader cannot see one inside a
 // line at all.
-bool WithoutLineBreaks(std::string& line) {
-  const bool had = line.find('\n') != std::string::npos;
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  return had;
-}
+void WithoutLineBreaks(std::string& line) { std::replace(line.begin(), line.end(), '\n', ' '); }
 
 // The text before the first description line of a file entry: the name
 // field, and the counter field when there is one.
@@ -147,7 +141,9 @@ std::optional<FirstLinePrefix> FitFileEntry(FileEntry& entry, const Layout& layo
     for (std::string& line : entry.Lines) WithoutLineBreaks(line);
     prefix = FitFirstLine(entry, layout);
     if (!prefix) return std::nullopt;
-    const std::size_t lead = layout.Formatting == 0 ? kListNameField + (layout.AlignDLC ? prefix->Counter.size() : 0) : 1;
+    const std::size_t lead = layout.Formatting == 0
+                                 ? kListNameField + (layout.AlignDLC ? prefix->Counter.size() : 0)
+                                 : 1;
     for (std::size_t i = 1; i < entry.Lines.size(); ++i) Cut(entry.Lines[i], kMaxListLine - lead);
   } while (entry.Lines != before);
   return prefix;
@@ -199,8 +195,9 @@ void AppendComment(const FileEntry& entry, std::string& out) {
 
 void AppendFileEntry(const FileEntry& entry, const FirstLinePrefix& prefix, const Layout& layout,
                      std::string& out) {
-  AppendLine(prefix.Field + prefix.Counter + (entry.Lines.empty() ? std::string() : entry.Lines.front()),
-             out);
+  AppendLine(
+      prefix.Field + prefix.Counter + (entry.Lines.empty() ? std::string() : entry.Lines.front()),
+      out);
   const std::size_t indent = kListNameField + (layout.AlignDLC ? prefix.Counter.size() : 0);
   for (std::size_t i = 1; i < entry.Lines.size(); ++i) {
     if (layout.Formatting == 0)
@@ -221,7 +218,8 @@ std::string ShownName(std::string_view name) {
 
 bool ListCanHoldName(std::string_view name) {
   if (name.empty()) return false;
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 32; }))
     return false;
   return NameField(name, CurrentLayout()).size() + kWidestCounter < kMaxListLine;
 }

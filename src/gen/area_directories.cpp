@@ -19,7 +19,8 @@ bool AreaDirectories::Holds(std::string_view resolved_path) const {
     resolved_.emplace();
     for (const auto& area : base_.Areas())
       for (const std::string& directory : area->DLPath)
-        if (std::optional<std::string> resolved = platform::ResolveLinks(WithoutSeparator(directory)))
+        if (std::optional<std::string> resolved =
+                platform::ResolveLinks(WithoutSeparator(directory)))
           resolved_->insert(std::move(*resolved));
   }
   const std::size_t slash = resolved_path.rfind('/');

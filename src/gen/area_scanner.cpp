@@ -62,13 +62,16 @@ std::vector<std::string> ListBackupNames(const FileArea& area) {
   return names;
 }
 
-bool IsExcluded(const FileArea& area, std::string_view name, const std::vector<std::string>& backups) {
+bool IsExcluded(const FileArea& area, std::string_view name,
+                const std::vector<std::string>& backups) {
   // The area's own list is the program's file whatever its name, like
   // FILES.BBS and the backups.
-  const std::string_view list = std::string_view(area.FileList).substr(area.FileList.rfind('/') + 1);
+  const std::string_view list =
+      std::string_view(area.FileList).substr(area.FileList.rfind('/') + 1);
   return SameText(name, "FILES.BBS") || (!list.empty() && SameText(name, list)) ||
          MatchesAny(ScanConfig().Exclude, name) ||
-         std::any_of(backups.begin(), backups.end(), [&](const std::string& b) { return SameText(b, name); });
+         std::any_of(backups.begin(), backups.end(),
+                     [&](const std::string& b) { return SameText(b, name); });
 }
 
 // What a directory entry contributes to its file entry. There are no short
@@ -175,7 +178,8 @@ bool LinkLeadsIntoTheAreas(std::string_view directory, std::string_view name,
 // The entry that a file with case twins takes: the one of its very name;
 // else one listed in other letters, unless a twin has that very name or a
 // twin before it in byte order has no entry of its own either (it takes it).
-FileEntry* TwinsEntry(const FileArea& area, const std::string& name, const std::vector<std::string>& twins) {
+FileEntry* TwinsEntry(const FileArea& area, const std::string& name,
+                      const std::vector<std::string>& twins) {
   if (FileEntry* exact = FindEntryExactly(area, ListedName(name))) return exact;
   FileEntry* other = FindEntry(area, name);
   if (!other) return nullptr;
@@ -217,12 +221,14 @@ void ScanFile(FileArea& area, std::string_view directory, const platform::FileIn
     }
     twins = nullptr;
   }
-  FileEntry* entry = twins ? TwinsEntry(area, file.FileName, *twins) : FindEntryExactly(area, ListedName(file.FileName));
+  FileEntry* entry = twins ? TwinsEntry(area, file.FileName, *twins)
+                           : FindEntryExactly(area, ListedName(file.FileName));
   if (!entry && !twins) entry = FindEntry(area, file.FileName);
   if (twins && file.FileName != twins->front())
-    LogLine(Format("Имена файлов %s и %s различаются только регистром букв: в списке это два файла"_oem,
-                   {twins->front(), JoinPath(directory, file.FileName)}),
-            4);
+    LogLine(
+        Format("Имена файлов %s и %s различаются только регистром букв: в списке это два файла"_oem,
+               {twins->front(), JoinPath(directory, file.FileName)}),
+        4);
   if (entry) {
     RefreshEntry(area, directory, *entry, file);
   } else if (EffectiveScan(area)) {

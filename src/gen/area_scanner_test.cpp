@@ -235,7 +235,8 @@ TEST_F(AreaScanner, ASortedListWithACommentInTheMiddleKeepsEveryEntry) {
               "X.TXT        hand x\nY.TXT        hand y\n  --- older ---\nB.TXT        hand b\n"
               "D.TXT        hand d\n");
   ReadList(*area_);
-  for (const char* name : {"one/x.txt", "one/y.txt", "one/b.txt", "one/d.txt"}) WriteFile(name, "data");
+  for (const char* name : {"one/x.txt", "one/y.txt", "one/b.txt", "one/d.txt"})
+    WriteFile(name, "data");
   Scan();
   EXPECT_EQ(Names(), (std::vector<std::string>{"X.TXT", "Y.TXT", "", "B.TXT", "D.TXT"}));
   ASSERT_NE(Entry("b.txt"), nullptr);

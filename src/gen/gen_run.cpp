@@ -38,7 +38,8 @@ ScanTimes ScanAllAreas(AreaBase& base) {
   ScanTimes times;
   std::int64_t position = 0;
   for (const auto& area : base.Areas()) {
-    if (const std::optional<std::int64_t> time = ScanArea(*area, directories)) times[area.get()] = *time;
+    if (const std::optional<std::int64_t> time = ScanArea(*area, directories))
+      times[area.get()] = *time;
     Progress(++position);
   }
   return times;

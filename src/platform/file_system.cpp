@@ -136,8 +136,9 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
     if (fstatat(opened.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool link = S_ISLNK(status.st_mode);
     const bool followed = !link || fstatat(opened.Descriptor(), name.c_str(), &status, 0) == 0;
-    const bool listed = followed && (S_ISREG(status.st_mode) ||
-                                     (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories));
+    const bool listed =
+        followed && (S_ISREG(status.st_mode) ||
+                     (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories));
     if (!listed) {
       if (link && unlisted_links) unlisted_links->push_back(Cp866Path(name));
       continue;

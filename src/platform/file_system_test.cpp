@@ -132,7 +132,8 @@ TEST_F(FileSystem, ListingTellsLinksAndReportsTheLinksItLeavesOut) {
   ASSERT_EQ(symlink("/dev/null", At("to-device").c_str()), 0);
   std::vector<std::string> links;
   std::vector<FileInfo> entries = ListDirectory(dir_.Path(), Entries::kFilesOnly, nullptr, &links);
-  std::sort(entries.begin(), entries.end(), [](const FileInfo& a, const FileInfo& b) { return a.Name < b.Name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const FileInfo& a, const FileInfo& b) { return a.Name < b.Name; });
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].Name, "b.txt");
   EXPECT_FALSE(entries[0].IsLink);
