@@ -90,6 +90,29 @@ class StatusRecorder : public UserInterface {
   std::vector<std::string>& calls_;
 };
 
+// GEN moves an area's last scan on only for a list that reached the disk.
+TEST_F(AreaBaseListsTest, WriteAllListsTellsWhichListsReachedTheDisk) {
+  AreaBase base;
+  for (const char* name : {"ONE", "TWO", "THREE"}) AddArea(base, name, "a.zip        A\n");
+  ReadAllLists(base);
+  config_.BAK_Level = 1;
+  std::filesystem::create_directories(dir_.File("TWO/files.BA1/in the way"));
+  std::vector<std::string> written;
+  const auto record = [&](FileArea& area) { written.push_back(area.Name); };
+  EXPECT_THROW(WriteAllLists(base, record), IoError);
+  EXPECT_EQ(written, (std::vector<std::string>{"ONE"}));
+  EXPECT_EQ(dir_.Read("TWO/files.bbs"), "a.zip        A\n");
+
+  std::filesystem::remove_all(dir_.File("TWO/files.BA1"));
+  written.clear();
+  WriteAllLists(base, record);  // ONE holds its entries already, and counts as written
+  EXPECT_EQ(written, (std::vector<std::string>{"ONE", "TWO", "THREE"}));
+  config_.ReadOnly = true;
+  written.clear();
+  WriteAllLists(base, record);
+  EXPECT_TRUE(written.empty());
+}
+
 TEST_F(AreaBaseListsTest, ReadAllListsShowsProgressAndClosesTheBoxOnABadList) {
   AreaBase base;
   AddArea(base, "ONE", "A.ZIP        a\n");
