@@ -16,7 +16,7 @@
 // description_list_writer.cpp and file_entry_operations.cpp; zlib for the
 // CRC. Each compiled with
 //   clang++ -std=c++20 -g -O1 -fsanitize=address,undefined,fuzzer-no-link
-//       -fno-sanitize-recover=undefined -Isrc
+//       -fno-sanitize-recover=undefined -Isrc -DARBOLET_DATA_DIR=\"/usr/local/share/arbolet\"
 // and linked with fuzz/description_list_fuzz.cpp under -fsanitize=fuzzer,address,undefined
 // -lz into build-fuzz-list/description_list_fuzz. Then:
 //   mkdir -p build-fuzz-list/home build-fuzz-list/corpus
