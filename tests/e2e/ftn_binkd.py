@@ -39,6 +39,8 @@ import sys
 import tempfile
 import time
 
+from peers import Peers
+
 OUR_NODE = "2:5020/1"
 LINK = "2:5020/2"
 LINK_BASE = "139c0002"  # net 5020 and node 2 in hexadecimal, as binkd names them
@@ -57,11 +59,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL:", what)
-
-
-def find_binkd():
-    return shutil.which("binkd") or next(
-        (p for p in ("/usr/sbin/binkd", "/usr/local/sbin/binkd") if os.access(p, os.X_OK)), None)
 
 
 def tool_path():
@@ -392,10 +389,11 @@ def port_open(port):
 
 
 def main():
-    binkd = find_binkd()
-    if binkd is None:
-        print("SKIPPED: binkd not installed")
-        return 0
+    peers = Peers()
+    # binkd lives in sbin, which a user's PATH may lack.
+    binkd = peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd")
+    if peers.skip("every step (each runs binkd)", "binkd"):
+        return peers.verdict(0)
     if not os.access(tool_path(), os.X_OK):
         print("outbound_tool not built:", tool_path())
         return 1
@@ -419,11 +417,7 @@ def main():
                         print(f"--- {name} (tail)")
                         print(read(log)[-4000:].decode("utf-8", "replace"))
             shutil.rmtree(root, ignore_errors=True)
-    if failures:
-        print(len(failures), "check(s) failed")
-        return 1
-    print("binkd: all checks passed")
-    return 0
+    return peers.verdict(len(failures))
 
 
 if __name__ == "__main__":

@@ -13,13 +13,13 @@ Our side is driven through ftn_tool (built into the tests directory); the
 files crashmail writes are parsed here independently.
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
 from crashmail_setup import write_crashmail_prefs
+from peers import Peers
 
 failures = []
 
@@ -401,9 +401,9 @@ def new_netmail_is_numbered_above_the_high_water_mark(tool, root):
 
 
 def main():
-    if shutil.which("crashmail") is None or shutil.which("crashwrite") is None:
-        print("SKIPPED: crashmail not installed")
-        return 0
+    peers = Peers()
+    if peers.skip("every step (each runs crashmail)", "crashmail", "crashwrite"):
+        return peers.verdict(0)
     tool = tool_path()
     if not os.path.exists(tool):
         print(f"FAIL: {tool} not built")
@@ -419,11 +419,7 @@ def main():
                 log = os.path.join(root, "crashmail.log")
                 if os.path.exists(log):
                     print(open(log, encoding="latin-1").read())
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all checks passed")
-    return 0
+    return peers.verdict(len(failures))
 
 
 if __name__ == "__main__":

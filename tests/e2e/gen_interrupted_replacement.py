@@ -11,19 +11,22 @@ and lose the new description or the forgetting: the next run would neither
 see the file as replaced nor announce it again.
 
 Two ways to end the run early: the error of an all-files list that cannot
-be created (after every write of the file base), and, when strace is
-installed, a SIGKILL at each of the run's first renames of a file into
-place in turn. Either way the next run must
-list the file with its new description and announce it again.
+be created (after every write of the file base), which ends the run with
+exit code 0 (no report was posted) and an error in the log, and a SIGKILL,
+injected by strace, at each of the run's first renames of a file into place
+in turn. Either way the next run must list the file with its new
+description and announce it again. The SIGKILL cases need strace; without
+it they are skipped and the error case still runs.
 """
 
 import os
-import shutil
+import signal
 import subprocess
 import sys
 import time
 
 from gen_support import DAY, GenHome, diz, make_zip, set_mtime
+from peers import Peers
 
 
 def reported(home):
@@ -39,26 +42,46 @@ def reported(home):
 
 
 def end_by_error(home):
+    """The run ends at the all-files list it cannot create; returns what is
+    wrong with how it ended, or None."""
     home.keys["FileList"]["AllFilesList"] = home.file("no such directory", "AllFiles.Txt")
+    mark = home.log_size()
     result = home.gen()
     home.keys["FileList"]["AllFilesList"] = home.file("AllFiles.Txt")
-    return result.returncode
+    print("error: the run that ends early exits with %d" % result.returncode)
+    errors = [line for line in home.log_since(mark) if line.startswith("! ")]
+    if result.returncode != 0 or not errors:
+        return "the run ends with exit code 0 and an error logged, not %d and %s" % (result.returncode, errors)
+    return None
 
 
-def end_by_kill(home, rename_number):
-    """SIGKILL at the run's rename number `rename_number`, before it happens."""
-    home.write_config()
-    rename = "rename,renameat,renameat2"
-    result = subprocess.run(["strace", "-f", "-o", "/dev/null", "-e", "trace=" + rename,
-                             "-e", "inject=%s:signal=SIGKILL:when=%d" % (rename, rename_number), *home.gen_command()],
-                            env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
-    if home.exists("Arbolet.Bsy"):
-        os.remove(home.file("Arbolet.Bsy"))
-    return result.returncode
+def end_by_kill(strace, rename_number):
+    """A run killed by SIGKILL at its rename number `rename_number`, before
+    that rename happens."""
+
+    def end(home):
+        home.write_config()
+        rename = "rename,renameat,renameat2"
+        result = subprocess.run([strace, "-f", "-o", "/dev/null", "-e", "trace=" + rename,
+                                 "-e", "inject=%s:signal=SIGKILL:when=%d" % (rename, rename_number),
+                                 *home.gen_command()],
+                                env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
+        if home.exists("Arbolet.Bsy"):
+            os.remove(home.file("Arbolet.Bsy"))
+        print("SIGKILL at rename %d: the run that ends early exits with %d" % (rename_number, result.returncode))
+        # strace ends as its tracee did: killed by the same signal. A run
+        # with fewer renames than `rename_number` would end by itself.
+        if result.returncode != -signal.SIGKILL:
+            return "the run is killed (exit code %d), not %d" % (-signal.SIGKILL, result.returncode)
+        return None
+
+    return end
 
 
 def case(name, end_early):
-    """A file announced, replaced, a run ended early, and the run after it."""
+    """A file announced, replaced, a run ended early, and the run after it.
+    `end_early` ends a run early and returns what is wrong with how it
+    ended, or None."""
     home = GenHome()
     failures = []
     try:
@@ -76,8 +99,9 @@ def case(name, end_early):
         set_mtime(soft + "/tool.zip", stamp)
         while time.time() < stamp + 2.5:
             time.sleep(0.2)
-        code = end_early(home)
-        print("%s: the run that ends early exits with %d" % (name, code))
+        wrong = end_early(home)
+        if wrong:
+            failures.append("%s: %s" % (name, wrong))
 
         last = home.gen()
         with open(soft + "/files.bbs", "rb") as f:
@@ -96,16 +120,16 @@ def case(name, end_early):
 
 
 def main():
+    peers = Peers()
     failures = case("error", end_by_error)
-    if shutil.which("strace"):
+    if not peers.skip("the runs killed at each rename", "strace"):
         # Every rename of the run in turn: the store, the list, the area
         # control file, the list files, the packet.
         for number in range(1, 7):
-            failures += case("SIGKILL at rename %d" % number, lambda home: end_by_kill(home, number))
+            failures += case("SIGKILL at rename %d" % number, end_by_kill(peers.find("strace"), number))
     for f in failures:
         print("FAIL:", f)
-    print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
-    return 1 if failures else 0
+    return peers.verdict(len(failures))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,10 @@ switches and configuration keys one at a time, each checked by what GEN
 leaves on disk: the description lists, the area control file, the
 announcement store, the lists, the packets in the inbound directory (tossed
 by crashmail after the first run), the file dates, and the exit code.
+
+Without the arj archiver the base holds no arj and the checks on it are
+skipped; without crashmail the reports are read here instead of tossed.
+Every other step runs either way.
 """
 
 import os
@@ -23,6 +27,7 @@ from crashmail_setup import write_crashmail_prefs
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_area_control_file, parse_store,
                          read_files_bbs, read_lines, set_mtime)
+from peers import Peers
 
 failures = []
 
@@ -93,7 +98,11 @@ def logged_nocase(lines, text):
 
 
 class Scenario:
-    def __init__(self):
+    def __init__(self, peers):
+        self.peers = peers
+        # The arj archive and the checks on it need the arj archiver, both
+        # to make the archive and for GEN to extract its description.
+        self.arj = not peers.skip("the checks on an arj archive", "arj")
         self.home = GenHome()
         h = self.home
         self.now = int(time.time())
@@ -128,8 +137,9 @@ class Scenario:
                   "SKIP.TMP     Excluded but listed\r\n")
         make_zip(self.soft + "/new.zip", [("FILE_ID.DIZ", diz("Zip description", "second zip line")),
                                           ("prog.exe", b"MZ" * 100)], older)
-        make_arj(self.soft + "/new.arj", [("FILE_ID.DIZ", diz("Arj description")), ("prog.com", b"\xc3")],
-                 older)
+        if self.arj:
+            make_arj(self.soft + "/new.arj", [("FILE_ID.DIZ", diz("Arj description")), ("prog.com", b"\xc3")],
+                     older)
         make_file(self.soft + "/tool.dat", "payload one\n", older)
         make_file(self.soft + "/plain.txt", "just text\n", older)
         make_file(self.soft + "/junk.tmp", "excluded", older)
@@ -143,6 +153,10 @@ class Scenario:
 
     def close(self):
         self.home.close()
+
+    def with_arj(self, names, *arj_names):
+        """`names` and, when the base holds the arj, `arj_names` too."""
+        return list(names) + (list(arj_names) if self.arj else [])
 
     def gen(self, *options):
         mark = self.home.log_size()
@@ -178,8 +192,8 @@ class Scenario:
         with open(self.soft + "/files.bbs", "rb") as f:
             written = f.read().decode("cp866")
         expected = ("HAND.BIN     Hand written line\r\n"
-                    "             second hand line\r\n"
-                    "NEW.ARJ      Arj description\r\n"
+                    "             second hand line\r\n" +
+                    ("NEW.ARJ      Arj description\r\n" if self.arj else "") +
                     "NEW.ZIP      Zip description\r\n"
                     "             second zip line\r\n"
                     "OLD.ZIP      Hand description of old\r\n"
@@ -193,7 +207,7 @@ class Scenario:
               "the music list: %s" % music)
         check(read_files_bbs(self.docs + "/files.bbs") == {"MANUAL.TXT": ["The manual"]}, "docs list unchanged")
 
-        for name in ("new.zip", "new.arj", "tool.dat", "plain.txt"):
+        for name in self.with_arj(("new.zip", "tool.dat", "plain.txt"), "new.arj"):
             check(logged_nocase(self.log, catalogue_text(371, name)), "text 371 logged for " + name)
             mtime = os.path.getmtime(self.soft + "/" + name)
             check(dos_rounded(self.started) - 2 <= mtime <= self.ended + 2,
@@ -204,7 +218,8 @@ class Scenario:
         check(logged(self.log, catalogue_text(803, "GONE.ZIP", "Программы")), "missing GONE.ZIP dropped")
         check(logged(self.log, catalogue_text(803, "SKIP.TMP", "Программы")), "excluded SKIP.TMP dropped")
         check(logged(self.log, catalogue_text(363, "FILE_ID.DIZ")), "a description file taken (363)")
-        check(logged(self.log, catalogue_text(364, "arj x -y")), "the arj archiver's command logged (364)")
+        if self.arj:
+            check(logged(self.log, catalogue_text(364, "arj x -y")), "the arj archiver's command logged (364)")
         check(logged(self.log, catalogue_text(364, "describe-tool")), "the tool's command logged (364)")
         check(logged(self.log, catalogue_text(366)), "the tool's description taken (366)")
         check(os.listdir(h.temp) == [], "nothing left in TempPath: %s" % os.listdir(h.temp))
@@ -214,15 +229,16 @@ class Scenario:
         check(not any(c.endswith(".zip|" + h.temp + "/FILE_ID.DIZ") for c in calls), "no tool for a zip")
 
         all_files = h.read("AllFiles.Txt")
-        for name in ("HAND.BIN", "NEW.ARJ", "NEW.ZIP", "OLD.ZIP", "PLAIN.TXT", "TOOL.DAT", "UPD.ZIP",
-                     "SONG1.DAT", "TUNE.DAT", "MANUAL.TXT"):
+        for name in self.with_arj(("HAND.BIN", "NEW.ZIP", "OLD.ZIP", "PLAIN.TXT", "TOOL.DAT", "UPD.ZIP",
+                                   "SONG1.DAT", "TUNE.DAT", "MANUAL.TXT"), "NEW.ARJ"):
             check(name in all_files.upper(), "the all-files list names " + name)
-        for text in ("Zip description", "Arj description", "Tool: payload one", "Hand description of old"):
+        for text in self.with_arj(("Zip description", "Tool: payload one", "Hand description of old"),
+                                  "Arj description"):
             check(text in all_files, "the all-files list holds the description " + text)
         check("GONE.ZIP" not in all_files.upper(), "the dropped entry is not listed")
         check("Created by Arbolet file-list generator" in all_files, "the all-files list has its trailer")
         new_files = h.read("NewFiles.Txt").upper()
-        for name in ("NEW.ARJ", "NEW.ZIP", "PLAIN.TXT", "TOOL.DAT", "TUNE.DAT"):
+        for name in self.with_arj(("NEW.ZIP", "PLAIN.TXT", "TOOL.DAT", "TUNE.DAT"), "NEW.ARJ"):
             check(name in new_files, "the new-files list names " + name)
         for name in ("OLD.ZIP", "HAND.BIN", "UPD.ZIP", "SONG1.DAT", "MANUAL.TXT"):
             check(name not in new_files, "the new-files list leaves out the old " + name)
@@ -246,17 +262,37 @@ class Scenario:
         store = parse_store(h.read_bytes("arbolet.Ann"))
         soft, music = area_crc("Программы"), area_crc("Музыка")
         check(sorted((n, c) for n, _, c in store) ==
-              sorted([("NEW.ARJ", soft), ("NEW.ZIP", soft), ("PLAIN.TXT", soft), ("TOOL.DAT", soft),
-                      ("TUNE.DAT", music)]),
+              sorted(self.with_arj([("NEW.ZIP", soft), ("PLAIN.TXT", soft), ("TOOL.DAT", soft),
+                                    ("TUNE.DAT", music)], ("NEW.ARJ", soft))),
               "the store records the announced files: %s" % store)
         check([r[0] for r in store] == sorted(r[0] for r in store), "store records in key order")
         low, high = local_seconds(self.started) - 2, local_seconds(self.ended) + 2
         check(all(low <= d <= high for _, d, _ in store),
               "store dates are the touched entries' dates: %s" % store)
-        self.toss_reports()
 
-    def toss_reports(self):
-        """The two reports, tossed by crashmail: a netmail and an echomail."""
+    def reports(self):
+        """The two reports of the first run, one packet per Poster line:
+        tossed by crashmail into a netmail and an echomail; without
+        crashmail, read here and removed."""
+        posted = packets(self.home)
+        check(len(posted) == 2, "one packet per Poster line in the inbound: %s" % posted)
+        for p in posted:
+            name = os.path.basename(p)
+            check(name == name.lower() and len(name) == 12, "packet name %s" % name)
+        new = self.with_arj(["NEW.ZIP", "PLAIN.TXT", "TOOL.DAT", "TUNE.DAT"], "NEW.ARJ")
+        if self.peers.skip("tossing the reports with crashmail", "crashmail"):
+            messages = take_packets(self.home)
+            headers = sorted((m["to"], m["subject"]) for m in messages)
+            check(headers == [(b"All", b"New files here"), (b"Test Sysop", b"New files")],
+                  "a netmail and an echomail report: %s" % headers)
+            for m in messages:
+                mentioned = report_names([m], new + ["OLD.ZIP", "HAND.BIN", "SONG1.DAT"])
+                check(mentioned == set(new), "the report lists the new files only: %s" % mentioned)
+            return
+        self.toss_reports(posted, new)
+
+    def toss_reports(self, posted, new):
+        """The reports, tossed by crashmail: a netmail and an echomail."""
         with tempfile.TemporaryDirectory() as root:
             prefs, dirs = write_crashmail_prefs(root, ("net", "echo", "bad"), [
                 'NODE 2:5020/1.5 "" "PASSW"',
@@ -265,18 +301,13 @@ class Scenario:
                 'AREA "R50.FILES" 2:5020/1 MSG "{echo}"',
                 "EXPORT 2:5020/1.5",
             ])
-            posted = packets(self.home)
-            check(len(posted) == 2, "one packet per Poster line in the inbound: %s" % posted)
             for p in posted:
-                name = os.path.basename(p)
-                check(name == name.lower() and len(name) == 12, "packet name %s" % name)
                 shutil.move(p, dirs["inb"])
             result = subprocess.run(["crashmail", "SETTINGS", prefs, "TOSS"], capture_output=True)
             check(result.returncode == 0, "crashmail tosses the reports")
             check(os.listdir(dirs["inb"]) == [], "crashmail took every packet: %s" % os.listdir(dirs["inb"]))
             stored = lambda d: sorted(n for n in os.listdir(d) if n.lower().endswith(".msg") and n != "1.msg")
             check(stored(dirs["bad"]) == [], "nothing in crashmail's bad area")
-            new = ["NEW.ARJ", "NEW.ZIP", "PLAIN.TXT", "TOOL.DAT", "TUNE.DAT"]
             for folder, to, subject in ((dirs["net"], b"Test Sysop", b"New files"),
                                         (dirs["echo"], b"All", b"New files here")):
                 names = stored(folder)
@@ -337,6 +368,8 @@ class Scenario:
         messages = take_packets(h)
         check(report_names(messages, ["NEW.ZIP", "NEW.ARJ", "LATE.TXT"]) == {"NEW.ZIP"},
               "the report names the replaced file only")
+        if not self.arj:
+            return
 
         h.keys["Files.Bbs"]["KeepOldCmt"] = "Yes"
         path = self.soft + "/new.arj"
@@ -369,7 +402,8 @@ class Scenario:
               % got["OLD.ZIP"])
         check(got["HAND.BIN"] == [DEFAULT_DESCRIPTION], "-FORCE on a file without a source gives the default: %s"
               % got["HAND.BIN"])
-        check(got["NEW.ARJ"] == ["Arj description v2"], "-FORCE describes the arj again: %s" % got["NEW.ARJ"])
+        if self.arj:
+            check(got["NEW.ARJ"] == ["Arj description v2"], "-FORCE describes the arj again: %s" % got["NEW.ARJ"])
         check(logged_nocase(self.log, catalogue_text(369, "old.zip")), "text 369 for OLD.ZIP")
         check(packets(self.home) == [], "-FORCE alone announces nothing")
 
@@ -443,13 +477,10 @@ class Scenario:
 
 
 def main():
-    for tool in ("arj", "crashmail"):
-        if shutil.which(tool) is None:
-            print("SKIPPED: %s not installed" % tool)
-            return 0
-    scenario = Scenario()
+    peers = Peers()
+    scenario = Scenario(peers)
     try:
-        for step in (scenario.first_run, scenario.run_without_news, scenario.no_reports,
+        for step in (scenario.first_run, scenario.reports, scenario.run_without_news, scenario.no_reports,
                      scenario.replaced_files, scenario.update_and_force, scenario.no_scan,
                      scenario.read_only, scenario.touch_new_off, scenario.drop_missing):
             print("--", step.__name__)
@@ -462,11 +493,7 @@ def main():
             print("program directory kept in", scenario.home.path)
         else:
             scenario.close()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return peers.verdict(len(failures))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 a temporary directory and spelling what it must print."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -96,10 +95,6 @@ def write(path, data):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def have_lame():
-    return shutil.which("lame") is not None
 
 
 def silent_wav(path, channels, seconds=0.5):
