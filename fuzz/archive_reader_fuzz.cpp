@@ -5,12 +5,8 @@
 // entry takes bytes of its own, and an ARJ entry adds at most its two volume
 // marks.
 //
-// Build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -DARBOLET_DATA_DIR='""' fuzz/archive_reader_fuzz.cpp src/filebase/{byte_reader,entry_reporter,archive_kind,self_extractor,archive_zip,archive_lzh,archive_arc,archive_arj,archive_sch,archive_zoo,archive_lm,archive_ha,archive_rar,archive_reader}.cpp src/shell/{case_table,format,time_helpers}.cpp src/platform/{clock,code_page,directory_cache,environment,file_system,mapped_file,replacement_file,system_path,temporary_file}.cpp -o build-fuzz/archive_reader_fuzz
-//   build-fuzz/archive_reader_fuzz -dict=fuzz/archive_reader.dict -max_total_time=600 build-fuzz/archive_corpus
-//
-// Seeds: any archives at hand (zip, arj, lha, arc, self-extractors); the
-// dictionary holds the signatures of the other kinds.
+// The seeds are small archives made by the archivers themselves (zip, arj,
+// lha, arc); the dictionary holds the signatures of the other kinds.
 
 #include <cstddef>
 #include <cstdint>

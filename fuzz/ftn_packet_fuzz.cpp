@@ -5,10 +5,6 @@
 // an INTL in echomail, are dropped on saving) a save and read are exact up
 // to line feeds: a body line that begins with LF loses it at every reading,
 // since an LF after CR is the second half of a CR LF line break.
-//
-// Build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -DARBOLET_DATA_DIR='""' fuzz/ftn_packet_fuzz.cpp src/ftn/{byte_cursor,crc32,ftn_address,ftn_date,integer_text,message,message_file,message_attributes,msgid,packet,packet_message}.cpp src/platform/{clock,code_page,directory_cache,environment,file_system,mapped_file,replacement_file,system_path,temporary_file}.cpp src/text/{case_table,format}.cpp src/shell/{catalogue,headless_user_interface,log,resource_file,text_helpers}.cpp -lz -o build-fuzz/ftn_packet_fuzz
-//   build-fuzz/ftn_packet_fuzz -max_total_time=300
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,6 @@
 // must stay inside the bytes and fail only with an Error; a message it read
 // must save and read back without an error, and after one round of
 // normalisation a save and read are exact.
-//
-// Build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -DARBOLET_DATA_DIR='""' fuzz/ftn_stored_message_fuzz.cpp src/ftn/{byte_cursor,crc32,ftn_address,ftn_date,integer_text,message,message_file,message_number,message_attributes,msgid,stored_message}.cpp src/platform/{clock,code_page,directory_cache,environment,file_system,mapped_file,new_file,replacement_file,system_path,temporary_file}.cpp src/text/{case_table,format}.cpp -lz -o build-fuzz/ftn_stored_message_fuzz
-//   build-fuzz/ftn_stored_message_fuzz -max_total_time=300
 
 #include <cstddef>
 #include <cstdint>

@@ -8,11 +8,9 @@
 // are legal in the language: the progress window stops a script after
 // 2,000 polls (about 200,000 lines), as a sysop would.
 //
-// Build and run (from the repository root; the catalogue and the include
-// files live in build-fuzz-script/home):
-//   fuzz/build_script_file_fuzz.sh
-//   build-fuzz-script/script_file_fuzz -dict=fuzz/script_file.dict -max_len=2048 \
-//       -timeout=10 -max_total_time=600 build-fuzz-script/corpus
+// ARBOLET_HOME names the program directory that holds the catalogue
+// (arbolet.Res) and the include files a.inc and self.inc; the build makes one
+// beside the target.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,46 +2,22 @@
 // of every type and functions of several signatures. Every input must either
 // yield a value or raise the translator's Error; on the way the translator
 // must not read or write out of bounds, change a variable's type, leave a
-// string longer than 255 bytes, or put the error caret beyond the text.
-//
-// Standalone build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -DSCRIPT_FUZZ_STANDALONE -Isrc fuzz/script_translator_fuzz.cpp src/script/{operators,symbol_table,token_reader,translator,value}.cpp src/shell/case_table.cpp -o build-fuzz/script_translator_fuzz
-//   build-fuzz/script_translator_fuzz -dict=fuzz/script_translator.dict -max_total_time=600
-//
-// A build that links the shell library instead leaves SCRIPT_FUZZ_STANDALONE
-// undefined and logs to wherever the process-wide log points (nowhere).
+// string longer than 255 bytes, or put the error caret beyond the text. A
+// failed text is logged as two lines, the text and a caret under the place
+// where reading stopped; each input gets a log of its own (on /dev/null), so
+// that the lines it kept can be checked and none pile up.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/clock.h"
 #include "script/translator.h"
 #include "shell/log.h"
 #include "text/error.h"
-
-namespace {
-
-std::size_t g_text_length = 0;
-int g_log_lines = 0;
-
-}  // namespace
-
-#ifdef SCRIPT_FUZZ_STANDALONE
-// In place of the shell's log: checks the two lines Evaluate writes, the
-// text and then a run of full stops ending in a caret that stands at most
-// one place past the end of the text that was read.
-namespace arbolet {
-void LogLine(std::string_view text, int level) {
-  if (level != 2) std::abort();
-  if (++g_log_lines % 2 == 1) return;
-  if (text.empty() || text.back() != '^') std::abort();
-  if (text.find_first_not_of('.') != text.size() - 1) std::abort();
-  if (text.size() > g_text_length + 1) std::abort();
-}
-}  // namespace arbolet
-#endif
 
 namespace {
 
@@ -95,25 +71,39 @@ void CheckVariable(arbolet::Translator& translator, std::string_view name, Value
   if (symbol->Stored.String().size() > 255) std::abort();
 }
 
+// The two lines a failed evaluation logs at level 2 (mark "> "): the text
+// read, and full stops ending in a caret at the position where reading
+// stopped. A line is cut at 255 characters, mark included.
+void CheckFailureLines(const arbolet::Log& log, std::string_view text, std::size_t position) {
+  constexpr std::size_t kMaxLine = 255;
+  const std::vector<std::string>& lines = log.KeptLines();
+  if (lines.size() != 2) std::abort();
+  const std::string caret = std::string(position - 1, '.') + "^";
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string_view logged = i == 0 ? text : std::string_view(caret);
+    if (lines[i] != ("> " + std::string(logged)).substr(0, kMaxLine)) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   arbolet::Translator& translator = Sample();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  g_text_length = size < 255 ? size : 255;
-  g_log_lines = 0;
+  const std::size_t text_length = size < 255 ? size : 255;
+  arbolet::Log log("/dev/null", false, [] { return arbolet::platform::LocalTime{}; });
+  arbolet::SetCurrentLog(&log);
   try {
     const Value& result = translator.Evaluate(text);
     if (result.Variable() != nullptr || result.String().size() > 255) std::abort();
     if (result.Type() != ValueType::String && !result.String().empty()) std::abort();
-    if (g_log_lines != 0) std::abort();
+    if (!log.KeptLines().empty()) std::abort();
   } catch (const arbolet::Error& error) {
     if (error.Text().empty()) std::abort();
-#ifdef SCRIPT_FUZZ_STANDALONE
-    if (g_log_lines != 2) std::abort();
-#endif
+    if (translator.Position() == 0) std::abort();
+    CheckFailureLines(log, text, translator.Position());
   }
-  if (translator.Position() > g_text_length + 1) std::abort();
+  if (translator.Position() > text_length + 1) std::abort();
   CheckVariable(translator, "a", ValueType::Integer);
   CheckVariable(translator, "b", ValueType::Integer);
   CheckVariable(translator, "x", ValueType::Float);
