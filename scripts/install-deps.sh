@@ -1,11 +1,13 @@
 #!/bin/bash
 # Installs, with apt-get, whatever the build and the tests need and this
-# machine lacks: the compiler and libraries, and the real peers and archivers
-# the end-to-end tests run against.
+# machine lacks: the compilers (clang and its libFuzzer runtime for the fuzz
+# targets) and libraries, and the real peers and archivers the end-to-end
+# tests run against.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   libgtest-dev libarchive-dev zlib1g-dev libncurses-dev
   locales python3
   zip unzip arj jlha-utils arc lame
