@@ -1,11 +1,15 @@
 """README's first command, on the program already built: the demo node is
-made, GEN runs on it, and every part of the show is printed, to the end."""
+made, GEN runs on it, and every part of the show is printed, to the end.
+The node holds an arj made by arj and mp3s made by lame; without them the
+demo cannot run and is skipped."""
 
 import os
 import subprocess
+import sys
 import tempfile
 
 from arbolet_home import BIN_DIR, check
+from peers import Peers
 
 SOURCE_DIR = os.environ.get("ARBOLET_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -25,5 +29,8 @@ def test_demo_runs_to_its_end():
 
 
 if __name__ == "__main__":
-    test_demo_runs_to_its_end()
-    print("OK")
+    peers = Peers()
+    if not peers.skip("the demo", "arj", "lame"):
+        test_demo_runs_to_its_end()
+    # A failed check has ended the run already.
+    sys.exit(peers.verdict(0))

@@ -11,12 +11,12 @@ and lose the new description or the forgetting: the next run would neither
 see the file as replaced nor announce it again.
 
 Two ways to end the run early: the error of an all-files list that cannot
-be created (after every write of the file base), which ends the run with
-exit code 0 (no report was posted) and an error in the log, and a SIGKILL,
-injected by strace, at each of the run's first renames of a file into place
-in turn. Either way the next run must list the file with its new
-description and announce it again. The SIGKILL cases need strace; without
-it they are skipped and the error case still runs.
+be created (after every write of the file base), which fails the run (exit
+code 2, the error in the log), and a SIGKILL, injected by strace, at each of
+the run's first renames of a file into place in turn. Either way the next
+run must list the file with its new description and announce it again. The
+SIGKILL cases need strace; without it they are skipped and the error case
+still runs.
 """
 
 import os
@@ -50,8 +50,8 @@ def end_by_error(home):
     home.keys["FileList"]["AllFilesList"] = home.file("AllFiles.Txt")
     print("error: the run that ends early exits with %d" % result.returncode)
     errors = [line for line in home.log_since(mark) if line.startswith("! ")]
-    if result.returncode != 0 or not errors:
-        return "the run ends with exit code 0 and an error logged, not %d and %s" % (result.returncode, errors)
+    if result.returncode != 2 or not errors:
+        return "the run fails (exit code 2) with an error logged, not %d and %s" % (result.returncode, errors)
     return None
 
 

@@ -28,7 +28,7 @@ CASES = [
         "-- read_only", "-- touch_new_off", "-- drop_missing",
     ]),
     ("gen_interrupted_replacement.py", ("strace",), [
-        "error: the run that ends early exits with 0",
+        "error: the run that ends early exits with 2",
         "SKIPPED: the runs killed at each rename (strace not installed)",
     ]),
     ("melodex_mp3.py", ("lame",), [
@@ -36,6 +36,13 @@ CASES = [
     ]),
     ("ftn_crashmail.py", ("crashmail", "crashwrite"), [
         "SKIPPED: every step (each runs crashmail) (crashmail, crashwrite not installed)",
+    ]),
+    ("shell_failures.py", ("strace",), [
+        "SKIPPED: writes that fail with a full disk (strace not installed)",
+        "SKIPPED: concurrent runs with removal slowed down (they run at full speed) (strace not installed)",
+    ]),
+    ("demo_script.py", ("arj", "lame"), [
+        "SKIPPED: the demo (arj, lame not installed)",
     ]),
 ]
 

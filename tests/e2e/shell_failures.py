@@ -1,16 +1,19 @@
 """Runs that fail or overlap: a log that stops taking lines, writes that fail
 with a full disk, many copies started at once around a stale busy flag. Each
 must end in order: the reason on standard error, the busy flag removed, exit
-code 2, and never two runs holding the flag at once."""
+code 2, and never two runs holding the flag at once. The full disk and the
+slowed removal of the concurrent runs need strace; without it those steps
+are skipped and the rest still run."""
 
 import os
 import resource
-import shutil
 import signal
+import sys
 import time
 
 from arbolet_home import ArboletHome, check
 from gen_support import GenHome, make_file
+from peers import Peers
 
 CONFIG = "[Files.Bbs]\r\nSorted Yes\r\n[FileList]\r\nScanNewFiles No\r\n"
 STARTED = "\x04 Arbolet 2.20 [Linux] started"
@@ -65,9 +68,8 @@ def test_log_that_stops_taking_lines():
         check(home.read_bytes("arbolet.Log").count(b"started") == 1, "the opening block was written")
 
 
-def test_writes_that_fail_with_a_full_disk():
-    if not shutil.which("strace"):
-        print("SKIP: strace missing; the full-disk case is not run")
+def test_writes_that_fail_with_a_full_disk(peers):
+    if peers.skip("writes that fail with a full disk", "strace"):
         return
     with GenHome() as home:
         area = home.file("area")
@@ -126,15 +128,13 @@ def check_every_run_accounted(home, results, count):
     check(sorted(n for n in os.listdir(home.path) if n.startswith("Arbolet")) == [], "no flag left behind in any form")
 
 
-def test_concurrent_runs_around_a_stale_flag():
+def test_concurrent_runs_around_a_stale_flag(peers):
     slow = ()
-    if shutil.which("strace"):
+    if not peers.skip("concurrent runs with removal slowed down (they run at full speed)", "strace"):
         # Removing and renaming slowed down: the window in which a run could
         # take away the flag another has just created is wide open.
         slow = UNDER_STRACE + ("-e", "trace=unlink,unlinkat,rename,renameat,renameat2",
                 "-e", "inject=unlink,unlinkat,rename,renameat,renameat2:delay_enter=200000")
-    else:
-        print("SKIP: strace missing; concurrent runs without slowed removal only")
     for count in (2, 30):
         with ArboletHome() as home:
             home.write("arbolet.Cfg", CONFIG)
@@ -154,8 +154,10 @@ def test_many_runs_at_once_none_skips_itself():
 
 
 if __name__ == "__main__":
+    peers = Peers()
     test_log_that_stops_taking_lines()
-    test_writes_that_fail_with_a_full_disk()
-    test_concurrent_runs_around_a_stale_flag()
+    test_writes_that_fail_with_a_full_disk(peers)
+    test_concurrent_runs_around_a_stale_flag(peers)
     test_many_runs_at_once_none_skips_itself()
-    print("OK")
+    # A failed check has ended the run already.
+    sys.exit(peers.verdict(0))
