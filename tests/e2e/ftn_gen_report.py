@@ -9,6 +9,8 @@ not the node's own text.
 2. The Poster line gives a 40-byte From and an 80-byte Subject. The packet
    carries them cut to 35 and 71 bytes, which is all crashmail accepts, and
    the configuration warns of each once.
+
+Without crashmail only GEN's part runs: the report posted and the warnings.
 """
 import os
 import shutil
@@ -18,6 +20,7 @@ import tempfile
 
 from crashmail_setup import write_crashmail_prefs
 from gen_support import GenHome, catalogue_text, make_zip
+from peers import Peers
 
 failures = []
 
@@ -42,7 +45,7 @@ DIZ = (b"Forged?\0 after zero\r\n"
        b"tail\r\x01" b"FLAGS IMM\r\n")
 
 
-def run(root):
+def run(root, peers):
     home = GenHome()
     try:
         area = home.file("areas", "soft")
@@ -66,6 +69,8 @@ def run(root):
         inbound = home.file("inbound")
         posted = [n for n in os.listdir(inbound) if n.lower().endswith(".pkt")]
         check(len(posted) == 1, f"one packet posted: {posted}")
+        if peers.skip("tossing the report with crashmail", "crashmail"):
+            return
         for name in posted:
             shutil.move(os.path.join(inbound, name), dirs["inb"])
         tossed = subprocess.run(["crashmail", "SETTINGS", prefs, "TOSS"], capture_output=True)
@@ -101,16 +106,10 @@ def run(root):
 
 
 def main():
-    if shutil.which("crashmail") is None:
-        print("SKIPPED: crashmail not installed")
-        return 0
+    peers = Peers()
     with tempfile.TemporaryDirectory() as root:
-        run(root)
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all checks passed")
-    return 0
+        run(root, peers)
+    return peers.verdict(len(failures))
 
 
 if __name__ == "__main__":

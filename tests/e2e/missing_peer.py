@@ -37,6 +37,9 @@ CASES = [
     ("ftn_crashmail.py", ("crashmail", "crashwrite"), [
         "SKIPPED: every step (each runs crashmail) (crashmail, crashwrite not installed)",
     ]),
+    ("ftn_gen_report.py", ("crashmail",), [
+        "SKIPPED: tossing the report with crashmail (crashmail not installed)",
+    ]),
     ("shell_failures.py", ("strace",), [
         "SKIPPED: writes that fail with a full disk (strace not installed)",
         "SKIPPED: concurrent runs with removal slowed down (they run at full speed) (strace not installed)",
