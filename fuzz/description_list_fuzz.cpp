@@ -8,21 +8,8 @@
 // text must read without error, and written once more it must give the
 // same bytes. On the way nothing may read or write out of bounds.
 //
-// Build by hand for now (from the repository root), with the catalogue in a
-// program directory of its own. The sources are those of src/text,
-// src/platform, src/shell, src/config and src/ftn (less the *_test.cpp,
-// *_tool.cpp, test_support, test_directory and shell/command_line.cpp
-// files), and of src/filebase list_grammar.cpp, description_list_reader.cpp,
-// description_list_writer.cpp and file_entry_operations.cpp; zlib for the
-// CRC. Each compiled with
-//   clang++ -std=c++20 -g -O1 -fsanitize=address,undefined,fuzzer-no-link
-//       -fno-sanitize-recover=undefined -Isrc -DARBOLET_DATA_DIR=\"/usr/local/share/arbolet\"
-// and linked with fuzz/description_list_fuzz.cpp under -fsanitize=fuzzer,address,undefined
-// -lz into build-fuzz-list/description_list_fuzz. Then:
-//   mkdir -p build-fuzz-list/home build-fuzz-list/corpus
-//   iconv -f UTF-8 -t CP866 -o build-fuzz-list/home/arbolet.Res resources/arbolet.res.txt
-//   ARBOLET_HOME=build-fuzz-list/home build-fuzz-list/description_list_fuzz \
-//       -dict=fuzz/description_list.dict -max_len=4096 -max_total_time=600 build-fuzz-list/corpus
+// Built with ARBOLET_FUZZ and run by scripts/fuzz.sh, with the catalogue in
+// its program directory (ARBOLET_HOME).
 
 #include <cstddef>
 #include <cstdint>

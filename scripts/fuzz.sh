@@ -41,6 +41,11 @@ for source in fuzz/*_fuzz.cpp; do
       environment=(ARBOLET_HOME="$PWD/build-fuzz/fuzz/script_file_home")
       options+=(-max_len=2048)
       ;;
+    # Lists read and written back need the catalogue for their warnings.
+    description_list_fuzz)
+      environment=(ARBOLET_HOME="$PWD/build-fuzz/fuzz/script_file_home")
+      options+=(-max_len=4096)
+      ;;
   esac
   log=build-fuzz/logs/$target.log
   echo "== $target: $(ls "$seeds" | wc -l) seeds, $seconds s"
