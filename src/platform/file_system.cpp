@@ -49,16 +49,53 @@ void CloseKeepingError(int descriptor) {
 // Copies `source` onto `target` through a temporary file beside it, keeping
 // the source's permissions and times. The old target stays as it was until
 // the copy is complete.
-bool CopyThroughTemporary(const std::string& source, const std::string& target) {
+// Opens the source of a copy: a regular file, else false with errno set.
+int OpenCopySource(const std::string& source, struct stat& status) {
   const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) return false;
-  struct stat status;
+  if (input < 0) return -1;
   const bool status_read = fstat(input, &status) == 0;
   if (!status_read || !S_ISREG(status.st_mode)) {
     if (status_read) errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
     CloseKeepingError(input);
+    return -1;
+  }
+  return input;
+}
+
+bool CopyBytes(int input, int output) {
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    const ssize_t got = read(input, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return false;
+  }
+}
+
+// Copies `source` into a target that is written in place (a device, a FIFO).
+bool CopyInPlace(const std::string& source, const std::string& target) {
+  struct stat status;
+  const int input = OpenCopySource(source, status);
+  if (input < 0) return false;
+  const int output = OpenInPlace(target);
+  if (output < 0) {
+    CloseKeepingError(input);
     return false;
   }
+  const bool copied = CopyBytes(input, output);
+  CloseKeepingError(input);
+  if (!copied) {
+    CloseKeepingError(output);
+    return false;
+  }
+  return close(output) == 0;
+}
+
+bool CopyThroughTemporary(const std::string& source, const std::string& target) {
+  struct stat status;
+  const int input = OpenCopySource(source, status);
+  if (input < 0) return false;
   std::string temporary;
   const int output = CreateTemporaryBeside(target, temporary);
   if (output < 0) {
@@ -71,14 +108,7 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     DiscardTemporary(temporary);
     return false;
   };
-  std::string block(kCopyBlock, '\0');
-  for (;;) {
-    const ssize_t got = read(input, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail();
-    if (got == 0) break;
-    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return fail();
-  }
+  if (!CopyBytes(input, output)) return fail();
   const timespec times[2] = {status.st_atim, status.st_mtim};
   if (fchmod(output, status.st_mode & 0777) != 0 || futimens(output, times) != 0) return fail();
   CloseKeepingError(input);
@@ -234,7 +264,11 @@ bool CopyFileReplacing(std::string_view source, std::string_view destination) {
   if (StatusOf(*from, from_status) && StatusOf(*to, to_status) &&
       from_status.st_dev == to_status.st_dev && from_status.st_ino == to_status.st_ino)
     return true;  // the file itself: nothing to copy
-  return CopyThroughTemporary(*from, *to);
+  // A destination that is a link keeps being one, as with every replacement.
+  ReplacementTarget target;
+  if (!ResolveReplacementTarget(*to, target)) return false;
+  if (target.InPlace) return CopyInPlace(*from, target.Path);
+  return CopyThroughTemporary(*from, target.Path);
 }
 
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {

@@ -83,6 +83,8 @@ bool MoveFileReplacing(std::string_view source, std::string_view destination);
 // Copies, replacing an existing destination, keeping the modification time
 // and permissions. The copy is written beside the destination and renamed
 // over it, so the old destination stays whole until the copy is complete.
+// A destination that is a link, a device or a FIFO is treated as a
+// ReplacementFile treats it (platform/replacement_file.h).
 bool CopyFileReplacing(std::string_view source, std::string_view destination);
 // Sets the modification time from a DOS packed local time. A symbolic link
 // is never followed: it is the link that gets the time.

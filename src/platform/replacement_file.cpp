@@ -23,15 +23,30 @@ constexpr std::size_t kBufferSize = 1 << 16;
 ReplacementFile::ReplacementFile(std::string_view path) {
   const auto system = SystemPath(path);
   if (!system) throw IoError(std::string(path) + ": " + LastErrorText());
-  system_path_ = TargetSystemPath(*system);
-  path_ = Cp866Path(system_path_);
+  const std::string given = TargetSystemPath(*system);
+  path_ = Cp866Path(given);
+  ReplacementTarget target;
+  if (!ResolveReplacementTarget(given, target)) throw IoError(path_ + ": " + LastErrorText());
+  system_path_ = std::move(target.Path);
+  in_place_ = target.InPlace;
+  if (in_place_) {
+    descriptor_ = OpenInPlace(system_path_);
+    if (descriptor_ < 0) throw IoError(path_ + ": " + LastErrorText());
+    return;
+  }
   descriptor_ = CreateTemporaryBeside(system_path_, temporary_path_);
   if (descriptor_ < 0) throw IoError(path_ + ": " + LastErrorText());
   // The new file takes the old one's permissions, so that a list that other
-  // programs read stays readable to them.
+  // programs read stays readable to them. A file system that refuses them
+  // would hand the list to the wrong readers: that fails the replacement.
   struct stat status;
-  if (stat(system_path_.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    fchmod(descriptor_, status.st_mode & 0777);
+  if (stat(system_path_.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      fchmod(descriptor_, status.st_mode & 0777) != 0) {
+    const std::string reason = LastErrorText();
+    close(std::exchange(descriptor_, -1));
+    DiscardTemporary(std::exchange(temporary_path_, std::string()));
+    throw IoError(path_ + ": " + reason);
+  }
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -53,6 +68,10 @@ void ReplacementFile::Flush() {
 void ReplacementFile::Commit(const std::function<void()>& before_rename) {
   if (descriptor_ < 0) throw std::logic_error("ReplacementFile committed twice");
   Flush();
+  if (in_place_) {
+    if (close(std::exchange(descriptor_, -1)) != 0) throw IoError(path_ + ": " + LastErrorText());
+    return;
+  }
   if (fsync(descriptor_) != 0) throw IoError(path_ + ": " + LastErrorText());
   if (before_rename) before_rename();
   const int descriptor = std::exchange(descriptor_, -1);

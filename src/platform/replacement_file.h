@@ -4,6 +4,12 @@
 // renamed over the old file on Commit. A crash leaves the old file or the new
 // one, never a torn one. Without Commit the temporary file is removed and the
 // old file stays as it was.
+//
+// A symbolic link stays a link: the file it leads to is replaced. What is no
+// regular file cannot be replaced without being destroyed: a character
+// device or a FIFO (an output sent to /dev/null or into a pipe) is written
+// in place, as the bytes come; a directory, a block device or a socket is
+// refused.
 
 #include <functional>
 #include <string>
@@ -14,9 +20,10 @@ namespace arbolet::platform {
 class ReplacementFile {
  public:
   // Creates the temporary file (hidden, named after the file) in the
-  // directory of `path`; raises IoError with "<path>: <the system's reason>"
-  // when it cannot. The new file takes the permissions of the file it
-  // replaces.
+  // directory of `path`, or of the file its links lead to; raises IoError
+  // with "<path>: <the system's reason>" when it cannot (also for a target
+  // that is refused, and for a FIFO that nobody reads). The new file takes
+  // the permissions of the file it replaces.
   explicit ReplacementFile(std::string_view path);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
@@ -29,11 +36,13 @@ class ReplacementFile {
   // the same name in any letter case). `before_rename`, when given, runs
   // after the new file is complete and before it replaces the old one (the
   // moment to rotate backups). Raises IoError on failure; the old file is
-  // then unchanged.
+  // then unchanged. A target written in place has no old contents to keep:
+  // its last bytes are written, it is closed, and `before_rename` is not
+  // called.
   void Commit(const std::function<void()>& before_rename = {});
 
   // The path the file will have (the existing name when one matched without
-  // regard to case).
+  // regard to case; a link's own name, not its target's).
   const std::string& Path() const { return path_; }
 
  private:
@@ -42,6 +51,7 @@ class ReplacementFile {
   std::string path_;
   std::string system_path_;
   std::string temporary_path_;
+  bool in_place_ = false;
   int descriptor_ = -1;
   std::string buffer_;
 };

@@ -10,9 +10,34 @@
 
 namespace arbolet::platform {
 
+// Where a file that replaces `path` goes. A symbolic link is never replaced:
+// its target is (through every link of a chain, a relative one counting from
+// the link's directory), so that a list shared through a link stays shared.
+// A target that is a character device or a FIFO (an output sent to
+// /dev/null, a pipe to another program) cannot be replaced either without
+// destroying it: it is written in place.
+struct ReplacementTarget {
+  std::string Path;
+  bool InPlace = false;
+};
+// False with errno set when no file can go there: ELOOP for a chain of more
+// than 40 links (or a circle), EISDIR for a directory, EINVAL for a block
+// device or a socket, or the reason the path cannot be looked at.
+bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target);
+
+// Opens an in-place target for writing; a FIFO that nobody reads refuses at
+// once (ENXIO) instead of blocking the run. The descriptor blocks on writes
+// like any other. -1 with errno set on failure.
+int OpenInPlace(const std::string& path);
+
 // Creates a new, empty, hidden temporary file beside `target` for writing,
 // with the permissions of a new file (0666 less the umask). Returns its
 // descriptor and sets `temporary`, or returns -1 with errno set.
+//
+// Its name is "." + the target's name + "." + the process id + "." + a
+// number + ".tmp". A run killed while writing leaves such a file; the next
+// temporary made in the same directory removes every regular file of that
+// pattern whose process no longer runs.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary);
 
 // Syncs and closes `descriptor` and renames `temporary` over `target`; then
