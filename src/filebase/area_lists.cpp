@@ -14,6 +14,7 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "shell/time_helpers.h"
 #include "text/case_table.h"
 #include "text/error.h"
 
@@ -96,7 +97,9 @@ std::string Found(const std::string& directory, const platform::FileInfo& file, 
     entry.LongName.reset();
   else
     entry.LongName = std::move(names.LongName);
-  entry.Time = file.Time;
+  // A file time that a DOS time cannot hold comes as 0, which would mark the
+  // entry missing: it is dated now, as the scanner dates it.
+  entry.Time = file.Time != 0 ? file.Time : NowFileTime();
   entry.Size = file.Size;
   return JoinPath(directory, file.Name);
 }

@@ -114,7 +114,11 @@ LocalTime UnpackDosTime(std::uint32_t dos_time) {
   return time;
 }
 
-std::uint32_t DosTimeFromSeconds(std::int64_t seconds) { return PackDosTime(ToLocalTime(seconds)); }
+std::uint32_t DosTimeFromSeconds(std::int64_t seconds) {
+  const LocalTime time = ToLocalTime(seconds);
+  if (time.Year < kFirstDosYear || time.Year > kLastDosYear) return 0;
+  return PackDosTime(time);
+}
 
 std::int64_t SecondsFromDosTime(std::uint32_t dos_time) {
   // A scan converts the same time for every new file it touches, and mktime

@@ -30,7 +30,10 @@ std::string LongTimeText(const LocalTime& time);
 // 11-15 hour, 5-10 minute, 0-4 second/2.
 std::uint32_t PackDosTime(const LocalTime& time);
 LocalTime UnpackDosTime(std::uint32_t dos_time);
-std::uint32_t DosTimeFromSeconds(std::int64_t seconds);  // through localtime_r
+// The DOS time of a moment, through localtime_r; 0, which is no valid DOS
+// time, for a moment whose local year lies outside 1980 to 2107 (a file time
+// the packed form cannot hold is no time of it, not the nearest one).
+std::uint32_t DosTimeFromSeconds(std::int64_t seconds);
 std::int64_t SecondsFromDosTime(std::uint32_t dos_time);  // through mktime
 
 }  // namespace arbolet::platform

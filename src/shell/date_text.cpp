@@ -21,10 +21,10 @@ const char* MonthAbbreviation(int month) {
 std::string DateText(std::uint32_t file_time) {
   // Without printf: file lists ask for one date per entry.
   const platform::LocalTime time = platform::UnpackDosTime(file_time);
-  const int year = time.Year >= 2000 ? time.Year - 2000 : time.Year - 1900;
-  // Years past 2099 take a third digit: the form has no room for them.
-  return TwoDigits(time.Day) + '-' + MonthAbbreviation(time.Month) + '-' +
-         (year >= 100 ? std::to_string(year) : TwoDigits(year));
+  // The year of its century: year - 1900 before 2000 and year - 2000 up to
+  // 2099, and still two digits after that, so the columns of a list hold.
+  const int year = time.Year % 100;
+  return TwoDigits(time.Day) + '-' + MonthAbbreviation(time.Month) + '-' + TwoDigits(year);
 }
 
 std::string DateTimeText(std::uint32_t file_time) {

@@ -8,8 +8,9 @@
 namespace arbolet {
 
 // Two-digit day, "-", the month's English abbreviation, "-", the year in two
-// digits (year - 2000 from 2000 on, year - 1900 before). A month outside
-// 1..12 in a damaged time shows as "???".
+// digits (the year of its century: year - 1900 before 2000, year - 2000 from
+// 2000 to 2099, 07 for 2107). A month outside 1..12 in a damaged time shows
+// as "???".
 std::string DateText(std::uint32_t file_time);
 // DateText, a blank, and hours:minutes:seconds in two digits each.
 std::string DateTimeText(std::uint32_t file_time);

@@ -25,7 +25,10 @@ TEST(DateText, DayMonthAbbreviationAndTwoDigitYear) {
       {DosTime(2000, 6, 10), "10-Jun-00"},
       {DosTime(2026, 12, 22), "22-Dec-26"},
       {DosTime(2099, 11, 30), "30-Nov-99"},
-      {DosTime(2100, 3, 1), "01-Mar-100"},  // the year form has no room past 2099
+      // Past 2099 the year keeps its two digits, so the columns of a list
+      // stay where they are.
+      {DosTime(2100, 3, 1), "01-Mar-00"},
+      {DosTime(2107, 12, 31), "31-Dec-07"},
   };
   for (const Case& c : cases) EXPECT_EQ(DateText(c.time), c.text) << c.text;
 }
