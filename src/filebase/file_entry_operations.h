@@ -5,6 +5,7 @@
 // BadStrings for every added line, DefComment for the default description.
 // Each raises Error when no configuration is installed.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -45,11 +46,29 @@ void SetDefaultDescription(FileEntry& entry);
 // blank) would read as a file line.
 void Tidy(FileEntry& entry);
 
-// Replaces the lines by those of `contents` (a description file taken
-// whole: lines end at a line feed, a carriage return before it is dropped,
-// each is cut to 255 characters), each through AddLine, then tidies.
+// Every source of descriptions (an archive, a description tool) is held to
+// these bounds, so that a small archive cannot blow up into gigabytes of
+// lists and reports: of its text only the first bytes are looked at, and
+// of its lines only the first ones are taken.
+inline constexpr std::size_t kDescriptionByteLimit = 16384;
+inline constexpr std::size_t kDescriptionLineLimit = 50;
+
+// Replaces the lines by those of `contents`, a description file taken in
+// from outside, then tidies:
+// - only its first kDescriptionByteLimit bytes count, and a ^Z (the DOS end
+//   of a text) ends it there;
+// - a line ends at a line feed, at a carriage return with a line feed, and
+//   at a lone carriage return;
+// - of the other control characters only the tab stays: ANSI colour
+//   sequences (ESC [ ... letter) go whole, the rest byte by byte, so no line
+//   can carry a CR, a NUL or a kludge's ^A into a list or a message;
+// - each line is cut to 255 characters and goes through AddLine;
+// - a run of empty lines becomes one, and lines after the
+//   kDescriptionLineLimit-th are dropped.
 void LoadDescription(FileEntry& entry, std::string_view contents);
-// The same for a file; raises IoError when it cannot be read.
+// The same for a file, of which at most kDescriptionByteLimit bytes are
+// read. Raises IoError when the file cannot be read or is no regular file
+// (a symbolic link is not followed).
 void LoadDescriptionFile(FileEntry& entry, std::string_view path);
 
 }  // namespace arbolet

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -320,6 +321,48 @@ std::string ReadWholeFile(std::string_view path) {
   }
   close(descriptor);
   return contents;
+}
+
+BoundedRead ReadRegularFile(std::string_view path, std::size_t limit) {
+  BoundedRead result;
+  const auto system = ExistingPath(path);
+  if (!system) return result;
+  struct stat status;
+  if (lstat(system->c_str(), &status) != 0) {
+    if (errno == ENOENT) return result;
+    throw IoError(FailureText(path));
+  }
+  result.Outcome = BoundedRead::kNotRegular;
+  if (!S_ISREG(status.st_mode)) return result;
+  // The name may have been changed between the look and the opening: the
+  // opening itself refuses a link, and what it opened is looked at again.
+  const int descriptor = open(system->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno == ELOOP || errno == ENXIO) return result;
+    if (errno == ENOENT) return {};
+    throw IoError(FailureText(path));
+  }
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return result;
+  }
+  result.Outcome = BoundedRead::kRead;
+  result.Bytes.resize(std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(status.st_size)));
+  std::size_t have = 0;
+  while (have < limit) {
+    if (have == result.Bytes.size()) result.Bytes.resize(std::min(limit, have + kCopyBlock));
+    const ssize_t got = read(descriptor, result.Bytes.data() + have, result.Bytes.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      CloseKeepingError(descriptor);
+      throw IoError(FailureText(path));
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  result.Bytes.resize(have);
+  close(descriptor);
+  return result;
 }
 
 bool CreateExclusive(std::string_view path) {

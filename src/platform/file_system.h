@@ -98,6 +98,20 @@ bool ShortName(std::string_view path, std::string& short_name);
 // Whole-file reading; raises IoError with the system's reason.
 std::string ReadWholeFile(std::string_view path);
 
+// The start of a file that another program wrote where it could have put
+// anything (an archiver's output): at most `limit` bytes, read only from a
+// regular file. A symbolic link is not followed (the name given, or found in
+// other letters, must itself be the file); a FIFO or a device is not opened
+// for reading at all, so nothing can block the run or read from a device.
+struct BoundedRead {
+  enum Kind { kRead, kMissing, kNotRegular };
+  Kind Outcome = kMissing;
+  std::string Bytes;
+};
+// Raises IoError with the system's reason when a regular file is there but
+// cannot be read.
+BoundedRead ReadRegularFile(std::string_view path, std::size_t limit);
+
 // Creates the file only when no file of that name exists (O_CREAT|O_EXCL),
 // empty, and closes it. The way to take a busy flag. A file of that name in
 // other letters (another program's flag) counts as existing: false, EEXIST.

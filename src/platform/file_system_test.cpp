@@ -1,9 +1,11 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -102,6 +104,39 @@ TEST_F(FileSystem, FileInfoCarriesSizeTimeAndAttributes) {
   EXPECT_EQ(GetFileInfo(At("dir"))->Attributes, kDirectory);
   EXPECT_TRUE(GetFileInfo(At("dir"))->IsDirectory());
   EXPECT_EQ(GetFileInfo(At("none")), std::nullopt);
+}
+
+TEST_F(FileSystem, ATimeThatADosTimeCannotHoldGivesNone) {
+  struct Case {
+    const char* Name;
+    LocalTime Time;
+    bool Held;
+  };
+  const Case cases[] = {
+      {"1975.txt", {1975, 6, 1, 12, 0, 0}, false},
+      {"1979.txt", {1979, 12, 31, 12, 0, 0}, false},
+      {"1980.txt", {1980, 1, 2, 12, 0, 0}, true},
+      {"2107.txt", {2107, 12, 30, 12, 0, 0}, true},
+      {"2108.txt", {2108, 1, 2, 12, 0, 0}, false},
+      {"2200.txt", {2200, 6, 1, 12, 0, 0}, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    WriteRaw(At(test.Name), "x");
+    const std::int64_t seconds = FromLocalTime(test.Time);
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, At(test.Name).c_str(), times, 0), 0);
+    const auto info = GetFileInfo(At(test.Name));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Seconds, seconds);
+    // Not the nearest time it could hold: 0, which no file time is.
+    EXPECT_EQ(info->Time, test.Held ? PackDosTime(test.Time) : 0u);
+    std::vector<FileInfo> listed = ListDirectory(dir_.Path(), Entries::kFilesOnly);
+    const auto it = std::find_if(listed.begin(), listed.end(),
+                                 [&](const FileInfo& file) { return file.Name == test.Name; });
+    ASSERT_NE(it, listed.end());
+    EXPECT_EQ(it->Time, info->Time);
+  }
 }
 
 TEST_F(FileSystem, ListingGivesFilesAndDirectoriesOnlyWhenAsked) {
@@ -294,6 +329,29 @@ TEST_F(FileSystem, ReadWholeFileReadsAnyCaseAndRaisesWithTheReason) {
     FAIL() << "no error";
   } catch (const IoError& error) {
     EXPECT_EQ(error.Text(), At("missing.cfg") + ": " + std::strerror(ENOENT));
+  }
+}
+
+TEST_F(FileSystem, ABoundedReadTakesOnlyTheStartOfARegularFile) {
+  WriteRaw(At("FILE_ID.DIZ"), std::string(100000, 'd'));
+  BoundedRead read = ReadRegularFile(At("file_id.diz"), 16384);
+  EXPECT_EQ(read.Outcome, BoundedRead::kRead);
+  EXPECT_EQ(read.Bytes, std::string(16384, 'd'));
+  WriteRaw(At("short.diz"), "short");
+  EXPECT_EQ(ReadRegularFile(At("short.diz"), 16384).Bytes, "short");
+  EXPECT_EQ(ReadRegularFile(At("missing.diz"), 10).Outcome, BoundedRead::kMissing);
+
+  // A link is never followed, to a regular file or elsewhere; a FIFO is not
+  // opened (which would wait for a writer), nor a directory.
+  WriteRaw(At("secret"), "secret");
+  ASSERT_EQ(symlink("secret", At("link.diz").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", At("dangling.diz").c_str()), 0);
+  ASSERT_EQ(mkfifo(At("fifo.diz").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(At("dir.diz").c_str(), 0700), 0);
+  for (const char* name : {"link.diz", "LINK.DIZ", "dangling.diz", "fifo.diz", "dir.diz"}) {
+    read = ReadRegularFile(At(name), 100);
+    EXPECT_EQ(read.Outcome, BoundedRead::kNotRegular) << name;
+    EXPECT_EQ(read.Bytes, "") << name;
   }
 }
 
