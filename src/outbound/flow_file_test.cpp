@@ -155,7 +155,8 @@ TEST_F(FlowFileTest, AFlowFileThatCannotBeWrittenLeavesBothFilesAsTheyWere) {
   const std::string holding = dir_.Write("x.hhh", "/b\r\n");
   std::filesystem::create_directory(dir_.File("x.flo"));
   EXPECT_FALSE(AppendHoldingFile(holding, dir_.File("x.flo")));
-  EXPECT_EQ(log_.Lines(), Lines{"? " + FormatText(1068, {dir_.File("x.flo")})});
+  // A directory is refused before anything is written.
+  EXPECT_EQ(log_.Lines(), Lines{"? " + FormatText(1067, {dir_.File("x.flo")})});
   EXPECT_EQ(dir_.Read("x.hhh"), "/b\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("x.flo")));
 }

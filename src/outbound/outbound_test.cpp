@@ -156,7 +156,7 @@ TEST_F(OutboundTest, AFailureIsReportedAndLeavesNoFlagBehind) {
   fs::create_directory(Out("00640014.clo"));
   root_.Write("out/00640014.hhh", "/held\r\n");
   Queue(Passing("a.zip"), Tic("a.tic"), {9, 100, 20, 0});
-  EXPECT_TRUE(log_.Has("? " + FormatText(1068, {Out("00640014.clo")})));
+  EXPECT_TRUE(log_.Has("? " + FormatText(1067, {Out("00640014.clo")})));
   bool reported = false;
   for (const std::string& line : log_.Lines())
     reported |= line.rfind("! " + FormatText(1072, {""}), 0) == 0 && line.find(Out("00640014.clo")) != std::string::npos;
