@@ -61,6 +61,7 @@ class LibarchiveArchive final : public LibraryArchive {
 
 class Libarchive final : public ArchiveLibrary {
  public:
+  std::string Name() const override { return archive_version_string(); }
   bool Load(LibraryFormat) override { return true; }
 
   std::unique_ptr<LibraryArchive> Open(std::string_view path, LibraryFormat format) override {

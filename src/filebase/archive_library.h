@@ -49,6 +49,9 @@ class ArchiveLibrary {
  public:
   virtual ~ArchiveLibrary() = default;
 
+  // The library's name and version as the log names it ("libarchive 3.6.2").
+  virtual std::string Name() const = 0;
+
   // Readies the library for the format; false when it cannot read it.
   virtual bool Load(LibraryFormat format) = 0;
   // Opens the archive at `path` (CP866, found without regard to case) as

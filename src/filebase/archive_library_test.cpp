@@ -47,6 +47,13 @@ std::string ReadNamed(LibraryArchive& archive, const std::string& name, std::siz
   return {};
 }
 
+TEST(ArchiveLibraryName, IsTheLibraryReallyUsedWithItsVersion) {
+  const std::string name = SystemArchiveLibrary().Name();
+  EXPECT_EQ(name.rfind("libarchive ", 0), 0u) << name;
+  EXPECT_GT(name.size(), std::string("libarchive ").size());
+  EXPECT_EQ(name.find("DLL"), std::string::npos);
+}
+
 class ArchiveLibraryTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {

@@ -31,8 +31,11 @@ using testing_support::TestLog;
 std::string Detail(std::string_view text) { return "  " + std::string(text); }
 std::string Warning(std::string_view text) { return "? " + std::string(text); }
 
-const std::string kZipFound = "* " + std::string("Обнаружен UNZIP.DLL, линкуемся..."_oem);
-const std::string kRarFound = "* " + std::string("Обнаружен UNRAR.DLL, линкуемся..."_oem);
+// The library that is really used is named, with its version.
+const std::string kZipFound =
+    "* " + std::string("Архивы .zip читает библиотека "_oem) + SystemArchiveLibrary().Name();
+const std::string kRarFound =
+    "* " + std::string("Архивы .rar читает библиотека "_oem) + SystemArchiveLibrary().Name();
 std::string TakenFrom(const std::string& name) {
   return Detail("Описание взято из файла "_oem) + name;
 }
@@ -43,15 +46,28 @@ const std::string kFromTool = Detail("Описание получено от п�
 // It writes its working directory and arguments to <record>, then
 //   flat:    extracts <name> into the working directory by its name part;
 //   naive:   writes <name> where it points, directories and all;
-//   nothing: writes nothing;
+//   litter:  extracts <name> and much else beside it, as arj does with
+//            names of other directories: directories (one of them made
+//            read-only), a link out, a FIFO;
+//   link:    leaves <name> as a link to the file <record>.secret;
+//   fifo:    leaves <name> as a FIFO;
+//   bomb:    extracts <name> with a line and 20 million empty lines;
+//   nothing: writes nothing and ends with exit code 0;
 //   fail:    ends with exit code 1.
 constexpr std::string_view kArchiver = R"sh(#!/bin/sh
 mode=$1; record=$2; shift 2
 { pwd; for a in "$@"; do printf '[%s]\n' "$a"; done; } > "$record"
+name=$(printf '%s' "$2" | sed 's/.*[\\/]//')
 case "$mode" in
-  flat) name=$(printf '%s' "$2" | sed 's/.*[\\/]//'); printf 'From the archiver\r\n' > "$name" ;;
+  flat) printf 'From the archiver\r\n' > "$name" ;;
   naive) name=$(printf '%s' "$2" | tr '\\' /); mkdir -p "$(dirname "$name")"
          printf 'Escaped\r\n' > "$name" ;;
+  litter) printf 'From the top\r\n' > "$name"; mkdir -p cc/dd locked
+          printf 'From below\r\n' > "cc/dd/$name"; printf 'x' > locked/file; chmod 500 locked
+          ln -s "$record.secret" outside; mkfifo pipe ;;
+  link) ln -s "$record.secret" "$name" ;;
+  fifo) mkfifo "$name" ;;
+  bomb) { printf 'Bomb\r\n'; head -c 20000000 /dev/zero | tr '\0' '\n'; } > "$name" ;;
   fail) exit 1 ;;
 esac
 )sh";
@@ -59,6 +75,9 @@ esac
 // Stands in for a description tool: "<tool> <mode> <record> <file> <output>".
 // It writes its arguments to <record>, then
 //   write:  writes two description lines to <output>;
+//   dirty:  writes a line with control characters, as an uploaded file's
+//           tags may hold them;
+//   link:   leaves <output> as a link to the file <record>.secret;
 //   silent: writes nothing;
 //   fail:   writes a line, then ends with exit code 3.
 constexpr std::string_view kTool = R"sh(#!/bin/sh
@@ -66,6 +85,8 @@ mode=$1; record=$2; shift 2
 for a in "$@"; do printf '[%s]\n' "$a"; done > "$record"
 case "$mode" in
   write) printf 'Described by the tool  \r\nsecond line\r\n' > "$2" ;;
+  dirty) printf 'Title\rAREA:NETMAIL\001INTL 1:1/1 2:2/2\000end\033[31m red\r\n' > "$2" ;;
+  link) ln -s "$record.secret" "$2" ;;
   fail) printf 'half a line\r\n' > "$2"; exit 3 ;;
 esac
 )sh";
@@ -103,6 +124,30 @@ class DescribeTest : public ::testing::Test {
   }
   // What the stand-in recorded; empty when it did not run.
   std::string Record() const { return fs::exists(record_) ? ReadBytes(record_) : std::string(); }
+  // The arguments an archiver recorded, after the directory it worked in;
+  // that directory must have been a fresh one of its own in TempPath,
+  // gone by now.
+  std::string ArchiverArguments() const {
+    const std::string record = Record();
+    const std::size_t end = record.find('\n');
+    if (end == std::string::npos) return record;
+    const std::string worked_in = record.substr(0, end);
+    EXPECT_EQ(worked_in.rfind(temp_ + "/.arbolet.", 0), 0u) << worked_in;
+    EXPECT_FALSE(fs::exists(worked_in)) << worked_in;
+    return record.substr(end + 1);
+  }
+  // The output file a tool was given: in a fresh directory of its own in
+  // TempPath, gone by now.
+  std::string ToolOutput() const {
+    const std::string record = Record();
+    const std::size_t start = record.rfind("\n[", record.size() - 2);
+    if (start == std::string::npos) return {};
+    const std::string output = record.substr(start + 2, record.size() - start - 4);
+    EXPECT_EQ(output.rfind(temp_ + "/.arbolet.", 0), 0u) << output;
+    EXPECT_EQ(fs::path(output).filename(), "FILE_ID.DIZ");
+    EXPECT_FALSE(fs::exists(fs::path(output).parent_path())) << output;
+    return record.substr(0, start + 1);
+  }
 
   std::string AreaFile(const std::string& name, const std::string& bytes) {
     WriteBytes(area_ + "/" + name, bytes);
@@ -179,7 +224,7 @@ TEST_F(DescribeTest, AZipWhoseDescriptionLiesInADirectoryGoesToTheToolNotTheArch
   config_.Fetch = {"*.zip " + ToolCommand("write")};
   EXPECT_EQ(Described("sub.zip"),
             (std::vector<std::string>{"Described by the tool", "second line"}));
-  EXPECT_EQ(Record(), "[" + area_ + "/sub.zip]\n[" + temp_ + "/FILE_ID.DIZ]\n");
+  EXPECT_EQ(ToolOutput(), "[" + area_ + "/sub.zip]\n");
   EXPECT_EQ(log_.Lines(),
             (std::vector<std::string>{kZipFound, Command(ToolCommand("write")), kFromTool}));
   EXPECT_TRUE(TempFiles().empty());
@@ -237,7 +282,8 @@ TEST_F(DescribeTest, AnArchiveTheLibraryCannotOpenGoesToTheArchiver) {
   EXPECT_EQ(Described("arj.rar"), std::vector<std::string>{"Disguised arj"});
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
                               kZipFound, Command("arj x -y"), TakenFrom("FILE_ID.DIZ"), kRarFound,
-                              Warning("Библиотека unrar не может открыть архив"_oem),
+                              Warning("Библиотека "_oem) + SystemArchiveLibrary().Name() +
+                                  std::string(" не может открыть архив "_oem) + area_ + "/arj.rar",
                               Command("arj x -y"), TakenFrom("FILE_ID.DIZ")}));
 }
 
@@ -264,11 +310,17 @@ TEST_F(DescribeTest, ArchiverFailuresAreLoggedAndTheToolFollows) {
     std::string Command;
     std::string Logged;
   };
+  const std::string archive = area_ + "/prog.pak";
+  // Each names the program and the archive.
   const Case cases[] = {
-      {ArchiverCommand("fail"), Warning("Программа завершилась с кодом 1"_oem)},
-      {dir_.File("bin/missing") + " x",
-       Warning("Не удалось запустить программу, код ошибки 2"_oem)},
-      {"\"" + not_executable + "\"", Warning("Не удалось запустить программу, код ошибки 13"_oem)},
+      {ArchiverCommand("fail"), Warning("Программа "_oem) + archiver_ + std::string(" на файле "_oem) +
+                                    archive + std::string(" завершилась с кодом 1"_oem)},
+      {dir_.File("bin/missing") + " x", Warning("Не удалось запустить "_oem) + dir_.File("bin/missing") +
+                                            std::string(" для "_oem) + archive +
+                                            std::string(", код ошибки 2"_oem)},
+      {"\"" + not_executable + "\"", Warning("Не удалось запустить "_oem) + not_executable +
+                                         std::string(" для "_oem) + archive +
+                                         std::string(", код ошибки 13"_oem)},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Command);
@@ -301,14 +353,102 @@ TEST_F(DescribeTest, AStaleFileInTempPathIsNeverTakenForTheDescription) {
   dir_.Write("tmp/FILE_ID.DIZ", "stale\r\n");
   config_.Archive = {ArchiverLine("*.pak", "nothing")};
   EXPECT_EQ(Described("prog.pak"), std::vector<std::string>{std::string(kDefaultDescription)});
-  // The archiver ran in TempPath with the archive and the name as listed.
-  EXPECT_EQ(Record(), temp_ + "\n[" + area_ + "/prog.pak]\n[FILE_ID.DIZ]\n");
+  // The archiver ran in a directory of its own with the archive and the
+  // name as listed.
+  EXPECT_EQ(ArchiverArguments(), "[" + area_ + "/prog.pak]\n[FILE_ID.DIZ]\n");
+  // A file of TempPath itself is none of this run's business.
+  EXPECT_EQ(TempFiles(), std::vector<std::string>{"FILE_ID.DIZ"});
+  EXPECT_EQ(ReadBytes(temp_ + "/FILE_ID.DIZ"), "stale\r\n");
+}
+
+// lha on a damaged archive ends with exit code 0 and writes nothing: that
+// archive has no description, it is no failure of the program.
+TEST_F(DescribeTest, AnArchiverThatWritesNothingFindsNoDescription) {
+  AreaFile("prog.pak", ZipArchive({{"FILE_ID.DIZ", "inside\r\n"}}));
+  config_.Archive = {ArchiverLine("*.pak", "nothing")};
+  config_.Fetch = {"*.pak " + ToolCommand("write")};
+  EXPECT_EQ(Described("prog.pak"), (std::vector<std::string>{"Described by the tool", "second line"}));
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{Command(ArchiverCommand("nothing")),
+                                      Detail("Архиватор "_oem) + archiver_ + std::string(" не извлёк "_oem) +
+                                          "FILE_ID.DIZ" + std::string(" из архива "_oem) + area_ +
+                                          "/prog.pak" + std::string(": описания нет"_oem),
+                                      Command(ToolCommand("write")), kFromTool}));
+}
+
+TEST_F(DescribeTest, WhateverTheArchiverLeavesIsRemovedAndOnlyTheTopFileRead) {
+  AreaFile("prog.pak", ZipArchive({{"FILE_ID.DIZ", "inside\r\n"}}));
+  dir_.Write("record.txt.secret", "secret\r\n");
+  config_.Archive = {ArchiverLine("*.pak", "litter")};
+  EXPECT_EQ(Described("prog.pak"), std::vector<std::string>{"From the top"});
+  EXPECT_EQ(ArchiverArguments(), "[" + area_ + "/prog.pak]\n[FILE_ID.DIZ]\n");
   EXPECT_TRUE(TempFiles().empty());
-  // Reading what is not there fails with the system's words; it is logged.
-  const std::vector<std::string> lines = log_.Lines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], TakenFrom("FILE_ID.DIZ"));
-  EXPECT_EQ(lines[2].substr(0, 2), "? ");
+  EXPECT_EQ(ReadBytes(dir_.File("record.txt.secret")), "secret\r\n");
+  // Two archives, two directories: nothing of the first is there for the
+  // second to find.
+  config_.Archive = {ArchiverLine("*.pak", "nothing")};
+  EXPECT_EQ(Described("prog.pak"), std::vector<std::string>{std::string(kDefaultDescription)});
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(DescribeTest, ADescriptionFileThatIsNoRegularFileIsNotRead) {
+  AreaFile("prog.pak", ZipArchive({{"FILE_ID.DIZ", "inside\r\n"}}));
+  AreaFile("song.mp3", "music");
+  dir_.Write("record.txt.secret", "root:x:0:0:root:/root:/bin/sh\r\n");
+  for (const std::string mode : {"link", "fifo"}) {
+    SCOPED_TRACE(mode);
+    TestLog log;
+    config_.Archive = {ArchiverLine("*.pak", mode)};
+    EXPECT_EQ(Described("prog.pak"), std::vector<std::string>{std::string(kDefaultDescription)});
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               Command(ArchiverCommand(mode)),
+                               Warning("Файл "_oem) + "FILE_ID.DIZ" +
+                                   std::string(", который оставила программа "_oem) + archiver_ +
+                                   std::string(", не обычный файл и не читается"_oem)}));
+    EXPECT_TRUE(TempFiles().empty());
+  }
+  TestLog log;
+  config_.Fetch = {"*.mp3 " + ToolCommand("link")};
+  EXPECT_EQ(Described("song.mp3"), std::vector<std::string>{std::string(kDefaultDescription)});
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             Command(ToolCommand("link")),
+                             Warning("Файл "_oem) + "FILE_ID.DIZ" +
+                                 std::string(", который оставила программа "_oem) + tool_ +
+                                 std::string(", не обычный файл и не читается"_oem)}));
+  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_EQ(ReadBytes(dir_.File("record.txt.secret")), "root:x:0:0:root:/root:/bin/sh\r\n");
+}
+
+// A name that begins with "-" would reach the archiver as an option
+// ("unzip -o archive -d.diz" unpacks everything into .diz).
+TEST_F(DescribeTest, ANameThatLooksLikeAnOptionNeverReachesTheArchiver) {
+  config_.DIZ = {"*.DIZ"};
+  config_.Archive = {ArchiverLine("*.pak", "flat")};
+  const std::string archive = area_ + "/odd.pak";
+  const auto skipped = [&](const std::string& name) {
+    return Warning("Имя "_oem) + name + std::string(" в архиве "_oem) + archive +
+           std::string(" начинается с \"-\": архиватору оно не передаётся"_oem);
+  };
+  AreaFile("odd.pak", ZipArchive({{"-d.diz", "option\r\n"}, {"FILE_ID.DIZ", "inside\r\n"}}));
+  EXPECT_EQ(Described("odd.pak"), std::vector<std::string>{"From the archiver"});
+  EXPECT_EQ(ArchiverArguments(), "[" + archive + "]\n[FILE_ID.DIZ]\n");
+  EXPECT_TRUE(log_.Has(skipped("-d.diz")));
+
+  fs::remove(record_);
+  TestLog log;
+  AreaFile("odd.pak", ZipArchive({{"--help.diz", "option\r\n"}}));
+  EXPECT_EQ(Described("odd.pak"), std::vector<std::string>{std::string(kDefaultDescription)});
+  EXPECT_EQ(Record(), "");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             Command(ArchiverCommand("flat")), skipped("--help.diz"),
+                             Detail("В архиве "_oem) + archive + std::string(" нет файла описания"_oem)}));
+}
+
+TEST_F(DescribeTest, ADescriptionBombIsCutToItsFirstLines) {
+  AreaFile("bomb.pak", ZipArchive({{"FILE_ID.DIZ", "small\r\n"}}));
+  config_.Archive = {ArchiverLine("*.pak", "bomb")};
+  EXPECT_EQ(Described("bomb.pak"), std::vector<std::string>{"Bomb"});
+  EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(DescribeTest, RelativePathsKeepTheirMeaningWhileTheArchiverRuns) {
@@ -324,9 +464,10 @@ TEST_F(DescribeTest, RelativePathsKeepTheirMeaningWhileTheArchiverRuns) {
   ASSERT_TRUE(platform::SetCurrentDirectory(start_directory_));
 }
 
-// A name inside an archive is only ever read from TempPath by its name part:
-// neither the library, nor the archiver step, reads or deletes anything
-// elsewhere, even when an archiver writes where the name points.
+// A name inside an archive is only ever read from the archiver's directory
+// by its name part: neither the library, nor the archiver step, reads or
+// deletes anything elsewhere. An archiver that writes where the name points
+// ("../x") reaches TempPath itself, one level up, and no further here.
 TEST_F(DescribeTest, ANameInsideAnArchiveCannotLeadOutOfTempPath) {
   config_.DIZ = {"*FILE_ID.DIZ"};
   const std::string outside = dir_.Write("FILE_ID.DIZ", "outside\r\n");
@@ -335,22 +476,23 @@ TEST_F(DescribeTest, ANameInsideAnArchiveCannotLeadOutOfTempPath) {
     std::string Listed;
     std::string Mode;
     std::vector<std::string> Description;
-    std::string Outside;
+    std::vector<std::string> LeftInTempPath;
   };
   const std::vector<std::string> by_default = {std::string(kDefaultDescription)};
   const Case cases[] = {
-      {"../FILE_ID.DIZ", "..\\FILE_ID.DIZ", "flat", {"From the archiver"}, "outside\r\n"},
-      {"/etc/FILE_ID.DIZ", "etc\\FILE_ID.DIZ", "flat", {"From the archiver"}, "outside\r\n"},
-      {"../FILE_ID.DIZ", "..\\FILE_ID.DIZ", "naive", by_default, "Escaped\r\n"},
+      {"../FILE_ID.DIZ", "..\\FILE_ID.DIZ", "flat", {"From the archiver"}, {}},
+      {"/etc/FILE_ID.DIZ", "etc\\FILE_ID.DIZ", "flat", {"From the archiver"}, {}},
+      {"../FILE_ID.DIZ", "..\\FILE_ID.DIZ", "naive", by_default, {"FILE_ID.DIZ"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Stored + " " + test.Mode);
     AreaFile("odd.pak", ZipArchive({{test.Stored, "inside\r\n"}}));
     config_.Archive = {ArchiverLine("*.pak", test.Mode)};
     EXPECT_EQ(Described("odd.pak"), test.Description);
-    EXPECT_EQ(Record(), temp_ + "\n[" + area_ + "/odd.pak]\n[" + test.Listed + "]\n");
-    EXPECT_EQ(ReadBytes(outside), test.Outside);
-    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(ArchiverArguments(), "[" + area_ + "/odd.pak]\n[" + test.Listed + "]\n");
+    EXPECT_EQ(ReadBytes(outside), "outside\r\n");
+    EXPECT_EQ(TempFiles(), test.LeftInTempPath);
+    fs::remove(temp_ + "/FILE_ID.DIZ");
   }
 
   // The library reads such an entry in memory and writes nothing anywhere.
@@ -369,8 +511,15 @@ TEST_F(DescribeTest, AToolDescribesWhatItIsGiven) {
   config_.Fetch = {"*.xm,*.mp3 " + ToolCommand("write")};
   EXPECT_EQ(Described("song.mp3"),
             (std::vector<std::string>{"Described by the tool", "second line"}));
-  EXPECT_EQ(Record(), "[" + area_ + "/song.mp3]\n[" + temp_ + "/FILE_ID.DIZ]\n");
+  EXPECT_EQ(ToolOutput(), "[" + area_ + "/song.mp3]\n");
   EXPECT_EQ(log_.Lines(), (std::vector<std::string>{Command(ToolCommand("write")), kFromTool}));
+}
+
+TEST_F(DescribeTest, WhatAToolWritesIsTakenAsTextOnly) {
+  AreaFile("song.mp3", "ID3 and music");
+  config_.Fetch = {"*.mp3 " + ToolCommand("dirty")};
+  EXPECT_EQ(Described("song.mp3"),
+            (std::vector<std::string>{"Title", "AREA:NETMAILINTL 1:1/1 2:2/2end red"}));
   EXPECT_TRUE(TempFiles().empty());
 }
 
@@ -395,11 +544,17 @@ TEST_F(DescribeTest, ToolFailuresAreLoggedAndLeaveTheDefault) {
     std::string Command;
     std::string Logged;
   };
+  const std::string song = area_ + "/song.mp3";
   const Case cases[] = {
-      {ToolCommand("fail"), Warning("Программа завершилась с кодом 3"_oem)},
-      {ToolCommand("silent"), Warning("Программа описания не создала выходной файл"_oem)},
-      {"missing-description-tool.exe", Warning("Не удалось запустить программу, код ошибки 2"_oem)},
-      {"\"" + not_executable + "\"", Warning("Не удалось запустить программу, код ошибки 13"_oem)},
+      {ToolCommand("fail"), Warning("Программа "_oem) + tool_ + std::string(" на файле "_oem) + song +
+                                std::string(" завершилась с кодом 3"_oem)},
+      {ToolCommand("silent"), Warning("Программа описания "_oem) + tool_ +
+                                  std::string(" не создала выходной файл для "_oem) + song},
+      {"missing-description-tool.exe", Warning("Не удалось запустить missing-description-tool.exe для "_oem) +
+                                           song + std::string(", код ошибки 2"_oem)},
+      {"\"" + not_executable + "\"", Warning("Не удалось запустить "_oem) + not_executable +
+                                         std::string(" для "_oem) + song +
+                                         std::string(", код ошибки 13"_oem)},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Command);
@@ -409,7 +564,7 @@ TEST_F(DescribeTest, ToolFailuresAreLoggedAndLeaveTheDefault) {
     config_.Fetch = {"*.mp3 " + test.Command};
     EXPECT_EQ(Described("song.mp3"), std::vector<std::string>{std::string(kDefaultDescription)});
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{Command(test.Command), test.Logged}));
-    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{"FILE_ID.DIZ"});
   }
 }
 

@@ -6,9 +6,11 @@
 
 #include "config/config.h"
 #include "filebase/archive_reader.h"
+#include "filebase/command_line.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/program_runner.h"
 #include "platform/file_system.h"
+#include "platform/private_directory.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
@@ -20,15 +22,18 @@ namespace arbolet {
 
 namespace {
 
-constexpr std::string_view kZipFound = "Обнаружен UNZIP.DLL, линкуемся..."_oem;
-constexpr std::string_view kRarFound = "Обнаружен UNRAR.DLL, линкуемся..."_oem;
+constexpr std::string_view kZipFound = "Архивы .zip читает библиотека "_oem;
+constexpr std::string_view kRarFound = "Архивы .rar читает библиотека "_oem;
 
-// A zip entry is unpacked into a block of this size; a longer description
-// file is taken up to there.
-constexpr std::size_t kZipBlockSize = 16384;
-// A rar entry is taken whole, but not beyond this, so that a hostile archive
-// cannot make the program hold gigabytes.
-constexpr std::size_t kRarDescriptionLimit = 1 << 20;
+constexpr int kCannotStartText = 361;
+constexpr int kExitCodeText = 362;
+constexpr int kNoToolOutputText = 365;
+constexpr int kCannotOpenText = 385;
+constexpr int kLibraryErrorText = 386;
+constexpr int kDamagedText = 387;
+constexpr int kOptionNameText = 395;
+constexpr int kNotExtractedText = 396;
+constexpr int kNotRegularText = 397;
 
 constexpr int kLevelDetail = 1;
 constexpr int kLevelStep = 3;
@@ -78,14 +83,16 @@ bool LoadLibrary(ArchiveLibrary& library, LibraryFormat format) {
   if (loaded) return true;
   if (!library.Load(format)) return false;
   loaded = true;
-  LogLine(format == LibraryFormat::kZip ? kZipFound : kRarFound, kLevelStep);
+  LogLine(std::string(format == LibraryFormat::kZip ? kZipFound : kRarFound) + library.Name(), kLevelStep);
   return true;
 }
 
-void TakeEntry(LibraryArchive& archive, std::size_t limit, FileEntry& entry) {
+// Unpacks the current entry, as much of it as a description may take.
+void TakeEntry(const ArchiveLibrary& library, std::string_view archive_path, LibraryArchive& archive,
+               FileEntry& entry) {
   std::string data;
-  if (const std::int32_t result = archive.Read(limit, data); result != 0)
-    throw Error(FormatText(386, {result}));
+  if (const std::int32_t result = archive.Read(kDescriptionByteLimit, data); result != 0)
+    throw Error(FormatText(kLibraryErrorText, {library.Name(), archive_path, result}));
   LoadDescription(entry, data);
 }
 
@@ -99,7 +106,7 @@ bool DescribeFromZip(const Config& config, ArchiveLibrary& library, std::string_
     // A header that cannot be read ends the walk like the end of the list.
     for (; step.Step == LibraryStep::kEntry; step = archive->Next()) {
       if (!MatchesAny(config.DIZ, step.Name)) continue;
-      TakeEntry(*archive, kZipBlockSize, entry);
+      TakeEntry(library, archive_path, *archive, entry);
       LogLine(FormatText(363, {NamePart(step.Name).value_or(step.Name)}), kLevelDetail);
       return;
     }
@@ -111,17 +118,18 @@ bool DescribeFromRar(const Config& config, ArchiveLibrary& library, std::string_
                      FileEntry& entry) {
   const std::unique_ptr<LibraryArchive> archive = library.Open(archive_path, LibraryFormat::kRar);
   if (!archive) {
-    LogLine(GetText(385), kLevelWarning);
+    LogLine(FormatText(kCannotOpenText, {library.Name(), archive_path}), kLevelWarning);
     return false;
   }
   Guarded([&] {
     for (;;) {
       const LibraryStep step = archive->Next();
       if (step.Step == LibraryStep::kEnd) return;
-      if (step.Step == LibraryStep::kDamaged) throw Error(GetText(387));
+      if (step.Step == LibraryStep::kDamaged)
+        throw Error(FormatText(kDamagedText, {library.Name(), archive_path}));
       const std::optional<std::string> name = NamePart(step.Name);
       if (!name || !MatchesAny(config.DIZ, *name)) continue;
-      TakeEntry(*archive, kRarDescriptionLimit, entry);
+      TakeEntry(library, archive_path, *archive, entry);
       LogLine(FormatText(363, {*name}), kLevelDetail);
       return;
     }
@@ -129,23 +137,44 @@ bool DescribeFromRar(const Config& config, ArchiveLibrary& library, std::string_
   return true;
 }
 
-// Turns RunProgram's result into the error the sysop reads.
-void CheckProgramResult(std::int32_t result) {
-  if (result < 0) throw Error(FormatText(361, {-static_cast<std::int64_t>(result)}));
-  if (result > 0) throw Error(FormatText(362, {result}));
+// The program a configured command starts, as the sysop wrote it.
+std::string ProgramOf(std::string_view command) {
+  const std::vector<std::string> words = SplitCommandLine(command);
+  return words.empty() ? std::string() : words.front();
 }
 
-// Deletes a file left from an earlier run, so that what is read afterwards
-// can only be what the program just wrote.
-void RemoveStale(const std::string& path) {
-  if (platform::FileExists(path) && !platform::DeleteFileForced(path))
-    throw Error(FormatText(360, {path}));
+// Turns RunProgram's result into the error the sysop reads: it names the
+// program and the file it was run for.
+void CheckProgramResult(std::int32_t result, std::string_view command, std::string_view file) {
+  if (result < 0)
+    throw Error(FormatText(kCannotStartText, {ProgramOf(command), file, -static_cast<std::int64_t>(result)}));
+  if (result > 0) throw Error(FormatText(kExitCodeText, {ProgramOf(command), file, result}));
 }
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Makes the directory a program works in, inside TempPath.
+std::unique_ptr<platform::PrivateDirectory> MakeWorkDirectory(const Config& config) {
+  try {
+    return std::make_unique<platform::PrivateDirectory>(config.TempPath);
+  } catch (const IoError&) {
+    throw Error(FormatText(359, {config.TempPath}));
+  }
+}
+
+// What a program left as the description file: read when it is a regular
+// file, else nothing (what is not there is told by the caller).
+std::optional<std::string> ReadOutput(const std::string& path, std::string_view name,
+                                      std::string_view command) {
+  platform::BoundedRead read = platform::ReadRegularFile(path, kDescriptionByteLimit);
+  if (read.Outcome == platform::BoundedRead::kNotRegular)
+    throw Error(FormatText(kNotRegularText, {name, ProgramOf(command)}));
+  if (read.Outcome == platform::BoundedRead::kMissing) return std::nullopt;
+  return std::move(read.Bytes);
 }
 
 // A description file as the archive's directory lists it.
@@ -161,6 +190,11 @@ std::optional<ListedDescription> FindListedDescription(const Config& config,
     if (found || listed.Size == 0) return;
     const std::string_view name = TrimBlanks(listed.Name);
     if (!MatchesAny(config.DIZ, name)) return;
+    // The archiver would take it for an option of its own.
+    if (name.starts_with('-')) {
+      LogLine(FormatText(kOptionNameText, {name, archive_path}), kLevelWarning);
+      return;
+    }
     // A name with no file-name part ("..", a directory) can name no file in
     // TempPath.
     if (std::optional<std::string> part = NamePart(name))
@@ -169,33 +203,16 @@ std::optional<ListedDescription> FindListedDescription(const Config& config,
   return found;
 }
 
-// Puts the current directory back and removes the extracted file, whatever
-// happened in between.
-class ArchiverCleanup {
+// Puts the current directory back, whatever happened in between.
+class CurrentDirectoryKeeper {
  public:
-  explicit ArchiverCleanup(std::string extracted)
-      : previous_(platform::CurrentDirectory()), extracted_(std::move(extracted)) {}
-  ~ArchiverCleanup() {
-    platform::DeleteFileForced(extracted_);
-    platform::SetCurrentDirectory(previous_);
-  }
-  ArchiverCleanup(const ArchiverCleanup&) = delete;
-  ArchiverCleanup& operator=(const ArchiverCleanup&) = delete;
+  CurrentDirectoryKeeper() : previous_(platform::CurrentDirectory()) {}
+  ~CurrentDirectoryKeeper() { platform::SetCurrentDirectory(previous_); }
+  CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+  CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
 
  private:
   std::string previous_;
-  std::string extracted_;
-};
-
-class FileCleanup {
- public:
-  explicit FileCleanup(std::string path) : path_(std::move(path)) {}
-  ~FileCleanup() { platform::DeleteFileForced(path_); }
-  FileCleanup(const FileCleanup&) = delete;
-  FileCleanup& operator=(const FileCleanup&) = delete;
-
- private:
-  std::string path_;
 };
 
 }  // namespace
@@ -223,18 +240,28 @@ void DescribeFromArchiver(const Config& config, std::string_view archive_path, F
       LogLine(FormatText(358, {archive_path}), kLevelDetail);
       return;
     }
-    // Both are taken before the directory changes, so that relative ones
-    // keep meaning what they meant.
+    // Taken before the directory changes, so that a relative one keeps
+    // meaning what it meant.
     const std::string archive = platform::FullPath(archive_path);
-    const std::string extracted = JoinPath(platform::FullPath(config.TempPath), listed->NamePart);
-    const ArchiverCleanup cleanup(extracted);
     Guarded([&] {
-      if (!platform::SetCurrentDirectory(config.TempPath))
-        throw Error(FormatText(359, {config.TempPath}));
-      RemoveStale(extracted);
-      CheckProgramResult(RunProgram(*command, {archive, listed->Name}, ProgramWindow::kMinimized));
+      // An archiver unpacks what it likes (arj takes every entry of that
+      // name part, in whatever directory): into a directory of this archive
+      // alone, of which only the top is read, and which goes afterwards.
+      const std::unique_ptr<platform::PrivateDirectory> work = MakeWorkDirectory(config);
+      std::optional<std::string> text;
+      {
+        const CurrentDirectoryKeeper keeper;
+        if (!platform::SetCurrentDirectory(work->Path())) throw Error(FormatText(359, {config.TempPath}));
+        CheckProgramResult(RunProgram(*command, {archive, listed->Name}, ProgramWindow::kMinimized), *command,
+                           archive_path);
+        text = ReadOutput(JoinPath(work->Path(), listed->NamePart), listed->NamePart, *command);
+      }
+      if (!text) {
+        LogLine(FormatText(kNotExtractedText, {ProgramOf(*command), listed->Name, archive_path}), kLevelDetail);
+        return;
+      }
       LogLine(FormatText(363, {listed->Name}), kLevelDetail);
-      LoadDescriptionFile(entry, extracted);
+      LoadDescription(entry, *text);
     });
   });
 }
@@ -244,15 +271,16 @@ void DescribeFromTool(const Config& config, std::string_view file_path, FileEntr
     const std::optional<std::string> command = FindCommand(config.Fetch, entry.FileName);
     if (!command) return;
     LogLine(FormatText(364, {*command}), kLevelDetail);
-    const std::string output = JoinPath(config.TempPath, kToolOutputName);
-    const FileCleanup cleanup(output);
     Guarded([&] {
-      RemoveStale(output);
-      CheckProgramResult(
-          RunProgram(*command, {std::string(file_path), output}, ProgramWindow::kMinimized));
-      if (!platform::FileExists(output)) throw Error(GetText(365));
+      const std::unique_ptr<platform::PrivateDirectory> work = MakeWorkDirectory(config);
+      const std::string output = JoinPath(work->Path(), kToolOutputName);
+      // An absolute path, which no tool can take for an option.
+      CheckProgramResult(RunProgram(*command, {platform::FullPath(file_path), output}, ProgramWindow::kMinimized),
+                         *command, file_path);
+      const std::optional<std::string> text = ReadOutput(output, kToolOutputName, *command);
+      if (!text) throw Error(FormatText(kNoToolOutputText, {ProgramOf(*command), file_path}));
       LogLine(GetText(366), kLevelDetail);
-      LoadDescriptionFile(entry, output);
+      LoadDescription(entry, *text);
     });
   });
 }

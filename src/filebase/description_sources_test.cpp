@@ -20,8 +20,8 @@ namespace {
 
 using testing_support::TestLog;
 
-const std::string kZipFound = "* " + std::string("Обнаружен UNZIP.DLL, линкуемся..."_oem);
-const std::string kRarFound = "* " + std::string("Обнаружен UNRAR.DLL, линкуемся..."_oem);
+const std::string kZipFound = "* " + std::string("Архивы .zip читает библиотека fake 1.0"_oem);
+const std::string kRarFound = "* " + std::string("Архивы .rar читает библиотека fake 1.0"_oem);
 
 std::string TakenFrom(const std::string& name) {
   return "  " + std::string("Описание взято из файла "_oem) + name;
@@ -54,6 +54,7 @@ class FakeLibrary final : public ArchiveLibrary {
   std::vector<std::string> Opened;
   std::vector<std::size_t> Limits;
 
+  std::string Name() const override { return "fake 1.0"; }
   bool Load(LibraryFormat) override {
     ++LoadCalls;
     return Loads;
@@ -205,11 +206,11 @@ TEST_F(LibrarySourceTest, TheDescriptionIsFilteredAndTidied) {
   EXPECT_EQ(entry_->Lines, std::vector<std::string>{std::string(kDefaultDescription)});
 }
 
-TEST_F(LibrarySourceTest, AZipBlockHoldsSixteenKilobytes) {
+TEST_F(LibrarySourceTest, EitherLibraryUnpacksSixteenKilobytesAtMost) {
   library_.Entries = {{"FILE_ID.DIZ", "text"}};
   Describe("a.zip");
   Describe("a.rar");
-  EXPECT_EQ(library_.Limits, (std::vector<std::size_t>{16384, 1 << 20}));
+  EXPECT_EQ(library_.Limits, (std::vector<std::size_t>{16384, 16384}));
 }
 
 TEST_F(LibrarySourceTest, AZipIsHandledWhenItsFirstEntryCanBeRead) {
@@ -248,7 +249,7 @@ TEST_F(LibrarySourceTest, ARarIsHandledWhenItOpens) {
   EXPECT_TRUE(entry_->Lines.empty());
   EXPECT_EQ(log_.Lines(),
             (std::vector<std::string>{
-                kRarFound, "? " + std::string("Библиотека unrar не может открыть архив"_oem)}));
+                kRarFound, "? " + std::string("Библиотека fake 1.0 не может открыть архив /area/a.rar"_oem)}));
 }
 
 TEST_F(LibrarySourceTest, ADamagedRarIsLoggedAndHandled) {
@@ -256,8 +257,9 @@ TEST_F(LibrarySourceTest, ADamagedRarIsLoggedAndHandled) {
   library_.DamagedAt = 1;
   EXPECT_TRUE(Describe("a.rar"));
   EXPECT_TRUE(entry_->Lines.empty());
-  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{
-                              kRarFound, "? " + std::string("Данные архива повреждены"_oem)}));
+  EXPECT_EQ(log_.Lines(),
+            (std::vector<std::string>{
+                kRarFound, "? " + std::string("Библиотека fake 1.0: данные архива /area/a.rar повреждены"_oem)}));
 }
 
 TEST_F(LibrarySourceTest, AnEntryThatCannotBeUnpackedIsLoggedWithTheResult) {
@@ -267,7 +269,8 @@ TEST_F(LibrarySourceTest, AnEntryThatCannotBeUnpackedIsLoggedWithTheResult) {
     TestLog log;
     EXPECT_TRUE(Describe(name));
     EXPECT_TRUE(entry_->Lines.empty());
-    EXPECT_TRUE(log.Has("? " + std::string("Ошибка библиотеки архивов, код -25"_oem)));
+    EXPECT_TRUE(log.Has("? " + std::string("Ошибка библиотеки fake 1.0 в архиве /area/"_oem) + name +
+                        std::string(", код -25"_oem)));
     EXPECT_FALSE(log.Has(TakenFrom("FILE_ID.DIZ")));
   }
 }

@@ -223,10 +223,14 @@ class Scenario:
         check(logged(self.log, catalogue_text(364, "describe-tool")), "the tool's command logged (364)")
         check(logged(self.log, catalogue_text(366)), "the tool's description taken (366)")
         check(os.listdir(h.temp) == [], "nothing left in TempPath: %s" % os.listdir(h.temp))
-        calls = open(h.file("tool-calls.txt")).read().split("\n")
-        check(self.soft + "/tool.dat|" + h.temp + "/FILE_ID.DIZ" in calls,
-              "the tool got the file and TempPath/FILE_ID.DIZ: %s" % calls)
-        check(not any(c.endswith(".zip|" + h.temp + "/FILE_ID.DIZ") for c in calls), "no tool for a zip")
+        calls = [c.split("|") for c in open(h.file("tool-calls.txt")).read().split("\n") if c]
+        # The tool writes FILE_ID.DIZ in a directory of its own in TempPath.
+        outputs_fresh = all(os.path.dirname(os.path.dirname(output)) == h.temp
+                            and os.path.basename(os.path.dirname(output)).startswith(".arbolet.")
+                            and os.path.basename(output) == "FILE_ID.DIZ" for _, output in calls)
+        check(self.soft + "/tool.dat" in [f for f, _ in calls] and outputs_fresh,
+              "the tool got the file and FILE_ID.DIZ of a private directory in TempPath: %s" % calls)
+        check(not any(f.endswith(".zip") for f, _ in calls), "no tool for a zip")
 
         all_files = h.read("AllFiles.Txt")
         for name in self.with_arj(("HAND.BIN", "NEW.ZIP", "OLD.ZIP", "PLAIN.TXT", "TOOL.DAT", "UPD.ZIP",
