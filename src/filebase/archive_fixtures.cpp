@@ -1,6 +1,7 @@
 #include "filebase/archive_fixtures.h"
 
 #include "filebase/filebase_test_support.h"
+#include "platform/clock.h"
 
 namespace arbolet {
 namespace {
@@ -176,9 +177,30 @@ ArchiveFixture LzhDirectoryFixture() {
   return f;
 }
 
+ArchiveFixture LzhLevelTwoFixture() {
+  ArchiveFixture f{"LZH level 2 with name and directory headers", {}, {}};
+  ByteWriter w;
+  const std::string name = "FILE_ID.DIZ", directory = "DOCS\xff", data = "lzh2";
+  const std::size_t header_size = 26 + (1 + 2 + 2) + (1 + name.size() + 2) + (1 + directory.size() + 2);
+  const auto seconds = static_cast<std::uint32_t>(platform::SecondsFromDosTime(kFixtureTime));
+  w.U16(header_size).Text("-lh0-").U32(data.size()).U32(data.size()).U32(seconds).U8(0x20).U8(2);
+  w.U16(0).U8('U').U16(1 + 2 + 2);
+  w.U8(0).U16(0).U16(1 + name.size() + 2);  // the header's CRC first, as lha writes it
+  w.U8(1).Text(name).U16(1 + directory.size() + 2);
+  w.U8(2).Text(directory).U16(0);
+  w.Text(data);
+  // A level-0 header follows.
+  const std::string other = "OTHER.TXT";
+  w.U8(22 + other.size()).U8(0).Text("-lh5-").U32(1).U32(3).U32(kFixtureTime).U8(0x20).U8(0);
+  w.U8(other.size()).Text(other).U16(0).Text("o").U8(0);
+  f.Bytes = w.Bytes();
+  f.Expected = {Entry(" DOCS\\FILE_ID.DIZ", 4, 4), Entry(" OTHER.TXT", 3, 1)};
+  return f;
+}
+
 std::vector<ArchiveFixture> AllFixtures() {
   return {Rar1Fixture(), Rar2Fixture(), ZooFixture(),         HaFixture(),
-          SchFixture(),  LmFixture(),   LzhDirectoryFixture()};
+          SchFixture(),  LmFixture(),   LzhDirectoryFixture(), LzhLevelTwoFixture()};
 }
 
 std::string ZipPlacedAt(std::uint64_t at, const std::string& name, const std::string& contents) {

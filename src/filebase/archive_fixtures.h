@@ -1,7 +1,8 @@
 #pragma once
 // Byte-exact archives of the kinds that no Debian program makes (RAR 1.x and
-// 2.x, ZOO, HA, SCh and LM records) and of the LZH level-1 directory header
-// as DOS archivers write it, each with the entries it must list.
+// 2.x, ZOO, HA, SCh and LM records), of the LZH level-1 directory header
+// as DOS archivers write it and of an LZH level-2 header with its name and
+// directory headers, each with the entries it must list.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ ArchiveFixture HaFixture();
 ArchiveFixture SchFixture();
 ArchiveFixture LmFixture();
 ArchiveFixture LzhDirectoryFixture();
+ArchiveFixture LzhLevelTwoFixture();
 std::vector<ArchiveFixture> AllFixtures();
 
 // A ZIP of one stored entry whose offsets are right when its first byte is

@@ -204,6 +204,31 @@ TEST_F(ArchiveReaderTest, LhaLevelOneListsEveryEntry) {
   }
 }
 
+// Level 2 is what this lha writes unless told otherwise: names and
+// directories in extended headers, and a Unix time.
+TEST_F(ArchiveReaderTest, LhaLevelTwoListsEveryEntryWithItsDirectory) {
+  REQUIRE_TOOL("lha");
+  for (const char* command : {"lha a2qz", "lha aqz"}) {
+    SCOPED_TRACE(command);
+    const Listing listing = ListFile(Make(command, std::string(command).size() == 8 ? "t2.lzh" : "t.lzh",
+                                          {"FILE_ID.DIZ", "sub/readme.txt"}));
+    EXPECT_EQ(listing.End, ArchiveListing::kComplete);
+    const std::vector<ArchiveEntry> expected = {Stored(" FILE_ID.DIZ", kDiz),
+                                                Stored(" sub\\readme.txt", kReadme)};
+    EXPECT_EQ(listing.Entries, expected);
+  }
+}
+
+TEST_F(ArchiveReaderTest, LhaLevelTwoCompressedEntriesReportBothSizes) {
+  REQUIRE_TOOL("lha");
+  WriteFixtureFile(dir_.Path(), "big.txt", std::string(10000, 'a'));
+  const Listing listing = ListFile(Make("lha aq", "t.lzh", {"big.txt", "FILE_ID.DIZ"}));
+  EXPECT_EQ(listing.End, ArchiveListing::kComplete);
+  ASSERT_EQ(listing.Names(), (std::vector<std::string>{" big.txt", " FILE_ID.DIZ"}));
+  EXPECT_EQ(listing.Entries[0].Size, 10000u);
+  EXPECT_LT(listing.Entries[0].PackedSize, 1000u);
+}
+
 TEST_F(ArchiveReaderTest, ArcListsEveryEntry) {
   REQUIRE_TOOL("arc");
   const Listing listing = ListFile(Make("arc aqs", "t.arc", {"FILE_ID.DIZ", "sub/readme.txt"}));
