@@ -19,10 +19,10 @@ BaseStatistics FilterAnnounced(AnnounceStore& store, AreaBase& base, int new_fil
   LogLine(GetText(kFilteringText), 1);
   store.Purge(now, new_files_age);
   for (const auto& area : base.Areas()) {
-    // Insert answers both questions at once: a key that is there already
-    // is a file announced before, which leaves the model.
+    // One call answers both questions: a file announced before leaves the
+    // model, a new one is recorded.
     area->Entries.RemoveIf(
-        [&](const FileEntry& entry) { return !store.Insert(MakeAnnouncedFile(*area, entry)); });
+        [&](const FileEntry& entry) { return !store.RecordIfNew(MakeAnnouncedFile(*area, entry)); });
   }
   return RemoveVirtualAndEmptyAreas(base);
 }

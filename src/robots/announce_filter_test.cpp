@@ -116,9 +116,12 @@ TEST_F(FilterAnnouncedTest, SameNameInTwoAreasIsAnnouncedInBoth) {
   EXPECT_EQ(store_.Count(), 2u);
 }
 
-TEST_F(FilterAnnouncedTest, LongNamesAgreeingInTwelveCharactersAnnounceTheFirstOnly) {
-  auto base = Run({{"Soft", {"ARBOLET-2.20-LINUX.TAR.GZ", "ARBOLET-2.20-WIN32.ZIP", "ARBOLET-2.2.ZIP"}}});
-  ExpectLeft(*base, {{"Soft", {"ARBOLET-2.20-LINUX.TAR.GZ", "ARBOLET-2.2.ZIP"}}});
+TEST_F(FilterAnnouncedTest, LongNamesAgreeingInTwelveCharactersAreEachAnnounced) {
+  const std::vector<TestArea> files = {
+      {"Soft", {"ARBOLET-2.20-LINUX.TAR.GZ", "ARBOLET-2.20-WIN32.ZIP", "ARBOLET-2.2.ZIP"}}};
+  ExpectLeft(*Run(files), files);
+  EXPECT_EQ(store_.Count(), 3u);
+  ExpectLeft(*Run(files), {});
 }
 
 TEST_F(FilterAnnouncedTest, NamesInOtherLettersAreTheSameFile) {

@@ -25,8 +25,25 @@ bool AnnounceStore::Remove(const AnnouncedFile& key) {
   return true;
 }
 
+AnnounceStore::Records::const_iterator AnnounceStore::CutRecordOf(const AnnouncedFile& record) const {
+  if (record.Name.size() <= kCutNameLength) return records_.end();
+  const auto found = records_.find(AnnouncedFile{record.Name.substr(0, kCutNameLength), 0, record.AreaCrc});
+  if (found == records_.end() || !found->Cut || found->Date != record.Date) return records_.end();
+  return found;
+}
+
+bool AnnounceStore::RecordIfNew(AnnouncedFile record) {
+  if (Contains(record) || CutRecordOf(record) != records_.end()) return false;
+  return Insert(std::move(record));
+}
+
 void AnnounceStore::Forget(const FileArea& area, const FileEntry& entry) {
-  Remove(MakeAnnouncedFile(area, entry));
+  const AnnouncedFile key = MakeAnnouncedFile(area, entry);
+  if (const auto cut = CutRecordOf(key); cut != records_.end()) {
+    records_.erase(cut);
+    Modified = true;
+  }
+  Remove(key);
 }
 
 void AnnounceStore::Purge(std::int64_t now, int new_files_age) {

@@ -49,9 +49,15 @@ class AnnounceStore {
   // none.
   bool Remove(const AnnouncedFile& key);
 
-  // Removes the record made from `entry` of `area`, if there is one, so that
-  // a file replaced on disk is announced again. Sets Modified when it
-  // removed one.
+  // Inserts the record of a file unless the file was announced before: its
+  // key is there, or, for a name longer than 12 characters, a record of an
+  // older store holds its first 12 characters with the file's very date.
+  // True when the record went in (the file is to be announced).
+  bool RecordIfNew(AnnouncedFile record);
+
+  // Removes the record made from `entry` of `area`, if there is one (and an
+  // older store's record that stands for it), so that a file replaced on
+  // disk is announced again. Sets Modified when it removed one.
   void Forget(const FileArea& area, const FileEntry& entry);
 
   // Removes every record dated more than `new_files_age` calendar days
@@ -63,6 +69,9 @@ class AnnounceStore {
   bool Modified = false;
 
  private:
+  // The older store's record that `record`, a long name, may be.
+  Records::const_iterator CutRecordOf(const AnnouncedFile& record) const;
+
   Records records_;
   std::int32_t limit_ = kDelta;
 };

@@ -23,12 +23,22 @@ using namespace std::string_literals;
 using testing_support::TempDir;
 using testing_support::TestLog;
 
+// A store of version 3, as an older program left it.
 const std::string kOneRecord =
     "ARBOLET  Announce\x1A\x03\x00"s
     "\x01\x00\x00\x00\x32\x00\x00\x00\x32\x00\x00\x00"s
     "\x07" "ARJ.EXE\0\0\0\0\0"s
     "\x00\x00\x00\x60"s          // 0x60000000: in 2021
     "\x78\x56\x34\x12"s
+    "\x00"s;
+// The same record as this program writes it.
+const std::string kOneRecordWritten =
+    "ARBOLET  Announce\x1A\x04\x00"s
+    "\x01\x00\x00\x00\x32\x00\x00\x00\x32\x00\x00\x00"s
+    "\x07" "ARJ.EXE"s
+    "\x00\x00\x00\x60"s
+    "\x78\x56\x34\x12"s
+    "\x00"s                      // flags
     "\x00"s;
 
 std::string Text(std::string_view cp866) { return std::string(cp866); }
@@ -84,10 +94,10 @@ TEST_F(AnnounceStoreSlotTest, LoadsTheFileAndSavesChangesByteForByte) {
   SaveAnnounceStore();
   EXPECT_TRUE(log_.Has("  " + Text("Сохранение файла анонсов"_oem)));
   EXPECT_EQ(CurrentAnnounceStore(), nullptr);
-  EXPECT_EQ(ReadStoreFile(), "ARBOLET  Announce\x1A\x03\x00"s
+  EXPECT_EQ(ReadStoreFile(), "ARBOLET  Announce\x1A\x04\x00"s
                              "\x02\x00\x00\x00\x32\x00\x00\x00\x32\x00\x00\x00"s
-                             "\x07" "ARJ.EXE\0\0\0\0\0" "\x00\x00\x00\x60" "\x78\x56\x34\x12"s
-                             "\x07" "RAR.EXE\0\0\0\0\0" "\x01\x00\x00\x60" "\xF0\xDE\xBC\x9A"s
+                             "\x07" "ARJ.EXE" "\x00\x00\x00\x60" "\x78\x56\x34\x12" "\x00"s
+                             "\x07" "RAR.EXE" "\x01\x00\x00\x60" "\xF0\xDE\xBC\x9A" "\x00"s
                              "\x00"s);
 }
 
@@ -134,7 +144,7 @@ TEST_F(AnnounceStoreSlotTest, UnreadableFileIsReportedAndGivesAnEmptyStoreThatRe
 
     LoadAnnounceStore().Insert(AnnouncedFile{"ARJ.EXE", 0x60000000, 0x12345678});
     SaveAnnounceStore();
-    EXPECT_EQ(ReadStoreFile(), kOneRecord);
+    EXPECT_EQ(ReadStoreFile(), kOneRecordWritten);
   }
 }
 
@@ -155,7 +165,7 @@ TEST_F(AnnounceStoreSlotTest, RunThatChangesNothingLeavesTheFileUntouched) {
   const std::int64_t now = FileTimeToSeconds(NowFileTime());
   AnnounceRun(now);
   const std::string written = ReadStoreFile();
-  ASSERT_EQ(written.size(), 32u + 21u + 1u);
+  ASSERT_EQ(written.size(), 32u + 1u + 7u + 9u + 1u);
 
   // An old time and a second name for the file: a rewrite in place would
   // change the time, a replacement would part the two names.

@@ -29,10 +29,13 @@ AnnouncedFile Record(std::string name, std::uint32_t crc, std::int64_t date = 0)
   return AnnouncedFile{std::move(name), date, crc};
 }
 
-TEST(AnnouncedFile, KeyIsCutNameFileSecondsAndAreaNameCrc) {
+std::uint32_t Crc32Of(const FileArea& area) { return MakeAnnouncedFile(area, FileEntry()).AreaCrc; }
+
+TEST(AnnouncedFile, KeyIsTheWholeNameFileSecondsAndAreaNameCrc) {
   const FileArea area("123456789");
   const AnnouncedFile file = MakeAnnouncedFile(area, Entry("ARBOLET-2.20-LINUX.TAR.GZ", LocalSeconds(3, 4, 2025, 5, 6)));
-  EXPECT_EQ(file.Name, "ARBOLET-2.20");
+  EXPECT_EQ(file.Name, "ARBOLET-2.20-LINUX.TAR.GZ");
+  EXPECT_FALSE(file.Cut);
   EXPECT_EQ(file.Date, LocalSeconds(3, 4, 2025, 5, 6));
   EXPECT_EQ(file.AreaCrc, 0xCBF43926u);  // the check value of CRC-32
 }
@@ -91,12 +94,52 @@ TEST(AnnounceStore, SameNameInTwoAreasIsTwoRecords) {
   EXPECT_EQ(store.Count(), 2u);
 }
 
-TEST(AnnounceStore, LongNamesAgreeingInTwelveCharactersAreOneFile) {
+TEST(AnnounceStore, LongNamesAgreeingInTwelveCharactersAreTwoFiles) {
   AnnounceStore store;
   const FileArea area("Soft");
-  EXPECT_TRUE(store.Insert(MakeAnnouncedFile(area, Entry("ARBOLET-2.20-LINUX.TAR.GZ"))));
-  EXPECT_TRUE(store.Contains(MakeAnnouncedFile(area, Entry("arbolet-2.20-win32.zip"))));
-  EXPECT_FALSE(store.Contains(MakeAnnouncedFile(area, Entry("ARBOLET-2.21-LINUX.TAR.GZ"))));
+  EXPECT_TRUE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_355.zip"))));
+  EXPECT_TRUE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_356.arj"))));
+  EXPECT_FALSE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("NODELIST_2026_355.ZIP"))));
+  EXPECT_EQ(store.Count(), 2u);
+}
+
+// A store of the older version kept the first 12 characters of a name only.
+// Such a record still stands for the long name it was made from, known by
+// the file's date, and for no other file that shares those characters.
+TEST(AnnounceStore, ARecordOfAnOlderStoreStandsForTheLongNameOfItsDate) {
+  AnnounceStore store;
+  const FileArea area("Soft");
+  const std::int64_t announced = LocalSeconds(1, 6, 2026, 12);
+  AnnouncedFile old = Record("nodelist_202", Crc32Of(area), announced);
+  old.Cut = true;
+  store.Insert(old);
+  store.Modified = false;
+  EXPECT_FALSE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_355.zip", announced))));
+  EXPECT_FALSE(store.Modified);
+  EXPECT_TRUE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_356.arj", announced + 86400))));
+  // A file of exactly that name is that record, as it always was.
+  EXPECT_FALSE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("NODELIST_202", announced + 3600))));
+  // A record of the new store is never taken for a longer name.
+  AnnounceStore fresh;
+  fresh.Insert(Record("nodelist_202", Crc32Of(area), announced));
+  EXPECT_TRUE(fresh.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_355.zip", announced))));
+}
+
+TEST(AnnounceStore, ForgettingALongNameForgetsTheOlderStoresRecordOfIt) {
+  AnnounceStore store;
+  const FileArea area("Soft");
+  const std::int64_t announced = LocalSeconds(1, 6, 2026, 12);
+  AnnouncedFile old = Record("nodelist_202", Crc32Of(area), announced);
+  old.Cut = true;
+  store.Insert(old);
+  AnnouncedFile other = Record("othername_12", Crc32Of(area), announced);
+  other.Cut = true;
+  store.Insert(other);
+  store.Forget(area, Entry("nodelist_2026_999.zip", announced + 60));  // not its date
+  EXPECT_EQ(store.Count(), 2u);
+  store.Forget(area, Entry("nodelist_2026_355.zip", announced));
+  EXPECT_EQ(store.Count(), 1u);
+  EXPECT_EQ(store.All().begin()->Name, "othername_12");
 }
 
 TEST(AnnounceStore, GrowsByFiftyWhenFullAndNeverShrinks) {

@@ -10,7 +10,7 @@ namespace arbolet {
 
 AnnouncedFile MakeAnnouncedFile(const FileArea& area, const FileEntry& entry) {
   AnnouncedFile file;
-  file.Name = entry.FileName.substr(0, kAnnouncedNameLength);
+  file.Name = entry.FileName;
   file.Date = FileTimeToSeconds(entry.Time);
   file.AreaCrc = Crc32(area.Name);
   return file;

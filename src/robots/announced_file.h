@@ -1,8 +1,9 @@
 #pragma once
 // One file that has been announced: the record the announcement store keeps
 // so that a file is announced once per area while it counts as new. A record
-// is known by its key, the name and the area's CRC; the date only tells when
-// the record may be purged.
+// is known by its key, the name and the area's CRC; the date tells when the
+// record may be purged, and which long name a record of an older store
+// stands for.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,17 +14,19 @@ namespace arbolet {
 struct FileArea;
 struct FileEntry;
 
-// The store keeps this much of a file name; longer names that agree in
-// these characters are one file to it.
-inline constexpr std::size_t kAnnouncedNameLength = 12;
+// A store of the older version kept this much of a file name only.
+inline constexpr std::size_t kCutNameLength = 12;
 
 struct AnnouncedFile {
-  // The first 12 characters of the entry's FileName.
+  // The entry's FileName, whole.
   std::string Name;
   // The file's time as local seconds (shell/time_helpers.h).
   std::int64_t Date = 0;
   // Crc32 of the area's name as it is written, letter case included.
   std::uint32_t AreaCrc = 0;
+  // Read from a store of the older version, whose names were cut to 12
+  // characters: a Name of that length may be the start of a longer one.
+  bool Cut = false;
 };
 
 // The record for `entry` of `area`.

@@ -330,23 +330,33 @@ SIGNATURE = b"ARBOLET  Announce\x1a"
 
 
 def parse_store(data):
-    """The announcement store: [(name, date, area crc)] in file order."""
+    """The announcement store: [(name, date, area crc)] in file order. Reads
+    the version the program writes (4, whole names) and the older one (3,
+    names cut to 12 characters); fails on anything else or a torn file."""
     if data[:18] != SIGNATURE:
         raise ValueError("bad signature %r" % data[:18])
     version, count, limit, delta = struct.unpack_from("<Hiii", data, 18)
-    if version != 3 or delta != 50 or limit < count:
+    if version not in (3, 4) or delta != 50 or limit < count:
         raise ValueError("bad header: version %d count %d limit %d delta %d" % (version, count, limit, delta))
-    if len(data) != 32 + 21 * count + 1 or data[-1] != 0:
-        raise ValueError("%d bytes for %d records" % (len(data), count))
     records = []
+    at = 32
     for i in range(count):
-        at = 32 + 21 * i
         length = data[at]
-        if length > 12 or data[at + 1 + length:at + 13].strip(b"\0"):
-            raise ValueError("bad record %d" % i)
-        name = data[at + 1:at + 1 + length].decode("cp866")
-        date, crc = struct.unpack_from("<iI", data, at + 13)
+        if version == 3:
+            if length > 12 or data[at + 1 + length:at + 13].strip(b"\0"):
+                raise ValueError("bad record %d" % i)
+            name = data[at + 1:at + 1 + length].decode("cp866")
+            date, crc = struct.unpack_from("<iI", data, at + 13)
+            at += 21
+        else:
+            name = data[at + 1:at + 1 + length].decode("cp866")
+            date, crc = struct.unpack_from("<iI", data, at + 1 + length)
+            if data[at + 9 + length] not in (0, 1):
+                raise ValueError("bad flags of record %d" % i)
+            at += 10 + length
         records.append((name, date, crc))
+    if len(data) != at + 1 or data[-1] != 0:
+        raise ValueError("%d bytes for %d records" % (len(data), count))
     return records
 
 
