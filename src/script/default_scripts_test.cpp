@@ -134,6 +134,41 @@ TEST_F(DefaultScripts, NewRepAnnouncesTheNewFilesToThePostersAddressee) {
   ExpectGolden("NewRep.Scr", "NewRep.golden", &poster);
 }
 
+// A DVD image of 4.38 GiB and a file downloaded 12345 times: the lists show
+// both whole.
+TEST_F(DefaultScripts, BigFilesAndBusyCountersShowInFull) {
+  FileArea& images = AddArea(Oem("Образы"_oem), "SOFT");
+  AddFile(images, "DEBIAN.ISO", 4700000000u, {"Debian 12 DVD"}, 12345, FileTimeOf(1, 2, 2003));
+  AddFile(images, "SMALL.ISO", 700000000u, {"A CD"}, 1000, FileTimeOf(1, 2, 2003));
+  PostRequest poster;
+  poster.To = "All";
+  poster.Orig = FtnAddress{2, 5020, 1, 0};
+  for (const char* script : {"AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"}) {
+    SCOPED_TRACE(script);
+    const ScriptResult result = RunFile(std::string(ARBOLET_BIN_DIR) + "/" + script, &poster);
+    ASSERT_TRUE(result.Errors.empty()) << result.Errors.front();
+    const bool lists_counters = std::string(script).find("Files") != std::string::npos;
+    bool big = false, small = false;
+    for (const std::string& line : result.Lines) {
+      if (line.rfind("DEBIAN.ISO", 0) == 0) {
+        big = true;
+        EXPECT_NE(line.find(" 4.38G "), std::string::npos) << line;
+        if (lists_counters) {
+          EXPECT_NE(line.find("[12345]"), std::string::npos) << line;
+        }
+      }
+      if (line.rfind("SMALL.ISO", 0) == 0) {
+        small = true;
+        EXPECT_NE(line.find(" 667M "), std::string::npos) << line;
+        if (lists_counters) {
+          EXPECT_NE(line.find("[1000]"), std::string::npos) << line;
+        }
+      }
+    }
+    EXPECT_TRUE(big && small);
+  }
+}
+
 TEST_F(DefaultScripts, FinderGreetsTheRequesterAndListsWhatWasFound) {
   FileArea& tools = AddArea(Oem("Утилиты"_oem), "SOFT");
   AddFile(tools, "ARJ.EXE", 245678, {Oem("Архиватор ARJ 2.86"_oem), Oem("Роберт Янг, 1999"_oem)}, 12,

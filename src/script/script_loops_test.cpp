@@ -170,6 +170,24 @@ TEST_F(ScriptLoops, FileVariablesOfFilesAndComments) {
   EXPECT_TRUE(result.Errors.empty()) << result.Errors[0];
 }
 
+// FileSize is an Integer of 32 bits and stops at 2 GiB less a byte; FileBytes
+// holds every size.
+TEST_F(ScriptLoops, FileBytesHoldsTheTrueSizeOfFilesOf2GiBAndMore) {
+  FileArea& soft = *base_.Areas()[0];
+  AddFile(soft, "DVD.ISO", 4700000000u);
+  AddFile(soft, "EDGE.BIN", 2147483648u);
+  const ScriptResult result = Run(
+      "//AreaLoop\n//If AreaNo = 1\n//FileLoop\n"
+      "FileName + '|' + ASRF(FileBytes) + '|' + IntToStr(FileSize)\nFileBytes\n"
+      "//EndFileLoop\n//EndIf\n//EndAreaLoop");
+  ASSERT_TRUE(result.Errors.empty()) << result.Errors[0];
+  EXPECT_EQ(result.Lines, (Lines{"ARJ.EXE|1000B|1000", "1000",  // ASRF gives four places
+                                 "|   0B|0", "0",              // a comment has no size
+                                 "DOOM.ZIP|1.95K|2000", "2000",
+                                 "DVD.ISO|4.38G|2147483647", "4.7e+09",
+                                 "EDGE.BIN|2.00G|2147483647", "2.14748e+09"}));
+}
+
 TEST_F(ScriptLoops, ALongNameThatDiffersOnlyInCaseIsNoLongName) {
   base_.Areas()[1]->Entries.At(0).LongName = "faq.txt";
   const ScriptResult result =

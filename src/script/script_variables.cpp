@@ -61,6 +61,7 @@ enum FileVariable : std::size_t {
   kAloneCmt,
   kEntryNo,
   kTextWidth,
+  kFileBytes,
 };
 
 constexpr VariableDefinition kFileVariables[ScriptVariables::kFileVariableCount] = {
@@ -70,6 +71,8 @@ constexpr VariableDefinition kFileVariables[ScriptVariables::kFileVariableCount]
     {"Missing", ValueType::Bool},    {"Magic", ValueType::String},
     {"FD_Lines", ValueType::Integer}, {"AloneCmt", ValueType::Bool},
     {"EntryNo", ValueType::Integer}, {"TextWidth", ValueType::Integer},
+    // FileSize stops at the largest Integer, 2 GiB less a byte.
+    {"FileBytes", ValueType::Float},
 };
 
 constexpr std::string_view kVirtualHome = "<virtual>";
@@ -206,6 +209,7 @@ void ScriptVariables::FillFileVariables(const FileEntry& entry, std::size_t inde
   Put(file_[kLongName], Value::OfString(long_name));
   Put(file_[kHasLongName], Value::OfBool(!long_name.empty() && !SameText(long_name, entry.FileName)));
   Put(file_[kFileSize], Value::OfInteger(comment ? 0 : ScriptInteger(entry.Size)));
+  Put(file_[kFileBytes], Value::OfFloat(comment ? 0.0 : static_cast<double>(entry.Size)));
   Put(file_[kFileDLC], Value::OfInteger(comment ? 0 : entry.DLC));
   Put(file_[kFileDate], Value::OfString(comment || missing ? std::string() : DateText(entry.Time)));
   Put(file_[kMissing], Value::OfBool(missing));

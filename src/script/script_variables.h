@@ -50,7 +50,7 @@ class ScriptVariables {
   bool HaveFileVariables() const { return file_[0] != nullptr; }
 
   static constexpr std::size_t kAreaVariableCount = 11;
-  static constexpr std::size_t kFileVariableCount = 12;
+  static constexpr std::size_t kFileVariableCount = 13;
 
  private:
   void Trace(int text) const;
