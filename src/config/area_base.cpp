@@ -130,14 +130,19 @@ void AreaBase::LoadMagicList(const Config& config) {
   if (magic_ || path.empty()) return;
   const std::string loading = FormatText(820, {path});
   LogLine(loading, 3);
-  if (platform::FileExists(path)) {
-    ScopedStatus status(loading);
-    try {
-      magic_ = std::make_unique<MagicList>(MagicList::Parse(platform::ReadWholeFile(path)));
-      return;
-    } catch (const IoError&) {
-      // A file that is there but cannot be read is reported like a missing one.
-    }
+  // The list is optional (the defaults name one that nobody made): without
+  // it the files simply have no magic names, which is worth a warning only.
+  if (!platform::ResolveExisting(path)) {
+    LogLine(FormatText(402, {path}), 4);
+    return;
+  }
+  ScopedStatus status(loading);
+  try {
+    magic_ = std::make_unique<MagicList>(MagicList::Parse(platform::ReadWholeFile(path)));
+    return;
+  } catch (const IoError&) {
+    // A list that is there but cannot be read would be written back empty:
+    // that is an error, and it stops the run.
   }
   ReportError(FormatText(402, {path}));
 }

@@ -62,8 +62,9 @@ class AreaBase {
   void RemoveUndefinedLinks(const Config& config);
 
   // Reads `config.MagicFiles` once: nothing when the list is loaded or the
-  // name is empty; a missing file is reported with ReportError and leaves
-  // the list unloaded.
+  // name is empty. A missing file leaves the list unloaded with a warning
+  // (the list is optional); a file that is there but cannot be read is
+  // reported with ReportError.
   void LoadMagicList(const Config& config);
   // Writes the list back, replacing the file atomically, when it is loaded
   // and modified, and clears its flag. Raises Error with catalogue text 950

@@ -289,11 +289,20 @@ TEST_F(AreaBaseTest, AFailedLoadKeepsNoBase) {
 
 // ---- the magic list ----
 
-TEST_F(AreaBaseTest, AMissingMagicListIsReportedAndStaysUnloaded) {
+// The list is optional: without it a run goes on, warned.
+TEST_F(AreaBaseTest, AMissingMagicListIsAWarningAndStaysUnloaded) {
   AreaBase base;
   base.LoadMagicList(config_);
   EXPECT_EQ(base.Magic(), nullptr);
-  EXPECT_TRUE(log_.Has("* " + FormatText(820, {config_.MagicFiles})));
+  EXPECT_EQ(log_.Lines(), (std::vector<std::string>{"* " + FormatText(820, {config_.MagicFiles}),
+                                                    "? " + FormatText(402, {config_.MagicFiles})}));
+}
+
+TEST_F(AreaBaseTest, AMagicListThatIsThereButCannotBeReadIsAnError) {
+  std::filesystem::create_directory(config_.MagicFiles);
+  AreaBase base;
+  base.LoadMagicList(config_);
+  EXPECT_EQ(base.Magic(), nullptr);
   EXPECT_TRUE(log_.Has("! " + FormatText(402, {config_.MagicFiles})));
 }
 

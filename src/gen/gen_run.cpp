@@ -19,10 +19,13 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/user_interface.h"
+#include "text/error.h"
 
 namespace arbolet {
 
 namespace {
+
+constexpr int kErrorsBeforeScanText = 398;
 
 void LogStep(int number) { LogLine(GetText(number), 3); }
 
@@ -47,8 +50,7 @@ ScanTimes ScanAllAreas(AreaBase& base) {
 
 // Steps 1 to 8: the scan, and every write of the file base. Nothing after
 // them writes the model back, because the list steps cut it down.
-bool ScanAndWriteBack(Config& config, AreaBase& base) {
-  if (CurrentLog() && CurrentLog()->HasErrors()) return false;
+void ScanAndWriteBack(Config& config, AreaBase& base) {
   const ScanTimes times = ScanAllAreas(base);
   // Files replaced since the last scan were forgotten by the store; that must
   // reach the disk before the new last-scan times do, or a run that ends
@@ -75,7 +77,6 @@ bool ScanAndWriteBack(Config& config, AreaBase& base) {
     WriteAllLists(base, scanned);
   }
   if (base.Modified) base.Save(config);
-  return true;
 }
 
 // Steps 9 to 14. Returns true when reports were posted.
@@ -131,10 +132,14 @@ void DiscardModel(AreaBase& base) {
 
 bool RunGen(Config& config) {
   AreaBase& base = LoadAreaBaseWithLists();
-  if (!ScanAndWriteBack(config, base)) {
+  // Something the run needs was not read right (an area list, the area
+  // control file): nothing is scanned and nothing written, and the run ends
+  // as one that an error ended.
+  if (CurrentLog() && CurrentLog()->HasErrors()) {
     DiscardModel(base);
-    return false;
+    throw Error(GetText(kErrorsBeforeScanText));
   }
+  ScanAndWriteBack(config, base);
   bool posted = false;
   try {
     posted = MakeListsAndReports(config, base);
