@@ -53,6 +53,8 @@ const std::string kFromTool = Detail("Описание получено от п�
 //   fifo:    leaves <name> as a FIFO;
 //   bomb:    extracts <name> with a line and 20 million empty lines;
 //   nothing: writes nothing and ends with exit code 0;
+//   empty:   leaves <name> empty and ends with exit code 0, as Debian's lha
+//            does with a damaged archive;
 //   fail:    ends with exit code 1.
 constexpr std::string_view kArchiver = R"sh(#!/bin/sh
 mode=$1; record=$2; shift 2
@@ -67,6 +69,7 @@ case "$mode" in
           ln -s "$record.secret" outside; mkfifo pipe ;;
   link) ln -s "$record.secret" "$name" ;;
   fifo) mkfifo "$name" ;;
+  empty) : > "$name" ;;
   bomb) { printf 'Bomb\r\n'; head -c 20000000 /dev/zero | tr '\0' '\n'; } > "$name" ;;
   fail) exit 1 ;;
 esac
@@ -365,15 +368,21 @@ TEST_F(DescribeTest, AStaleFileInTempPathIsNeverTakenForTheDescription) {
 // archive has no description, it is no failure of the program.
 TEST_F(DescribeTest, AnArchiverThatWritesNothingFindsNoDescription) {
   AreaFile("prog.pak", ZipArchive({{"FILE_ID.DIZ", "inside\r\n"}}));
-  config_.Archive = {ArchiverLine("*.pak", "nothing")};
   config_.Fetch = {"*.pak " + ToolCommand("write")};
-  EXPECT_EQ(Described("prog.pak"), (std::vector<std::string>{"Described by the tool", "second line"}));
-  EXPECT_EQ(log_.Lines(),
-            (std::vector<std::string>{Command(ArchiverCommand("nothing")),
-                                      Detail("Архиватор "_oem) + archiver_ + std::string(" не извлёк "_oem) +
-                                          "FILE_ID.DIZ" + std::string(" из архива "_oem) + area_ +
-                                          "/prog.pak" + std::string(": описания нет"_oem),
-                                      Command(ToolCommand("write")), kFromTool}));
+  // The listed entry is not empty (empty ones are never asked for): an empty
+  // file is one the archiver did not unpack.
+  for (const std::string mode : {"nothing", "empty"}) {
+    SCOPED_TRACE(mode);
+    TestLog log;
+    config_.Archive = {ArchiverLine("*.pak", mode)};
+    EXPECT_EQ(Described("prog.pak"), (std::vector<std::string>{"Described by the tool", "second line"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{Command(ArchiverCommand(mode)),
+                                        Detail("Архиватор "_oem) + archiver_ + std::string(" не извлёк "_oem) +
+                                            "FILE_ID.DIZ" + std::string(" из архива "_oem) + area_ +
+                                            "/prog.pak" + std::string(": описания нет"_oem),
+                                        Command(ToolCommand("write")), kFromTool}));
+  }
 }
 
 TEST_F(DescribeTest, WhateverTheArchiverLeavesIsRemovedAndOnlyTheTopFileRead) {

@@ -256,7 +256,9 @@ void DescribeFromArchiver(const Config& config, std::string_view archive_path, F
                            archive_path);
         text = ReadOutput(JoinPath(work->Path(), listed->NamePart), listed->NamePart, *command);
       }
-      if (!text) {
+      // The listed entry is never empty: an empty file is one that the
+      // archiver made and could not fill (Debian's lha on a damaged archive).
+      if (!text || text->empty()) {
         LogLine(FormatText(kNotExtractedText, {ProgramOf(*command), listed->Name, archive_path}), kLevelDetail);
         return;
       }

@@ -45,8 +45,8 @@ bool DescribeFromLibrary(const Config& config, ArchiveLibrary& library,
 // archiver with the archive's path and that entry's name from within a
 // private directory in TempPath, and loads that directory's file of the
 // entry's name part (so a stored "..\x" can only ever be read as its "x").
-// An archiver that ends well without leaving the file (lha on a damaged
-// archive) means that the archive has no description. The current directory
+// An archiver that ends well without leaving the file, or leaves it empty
+// (lha on a damaged archive), means that the archive has no description. The current directory
 // is the same afterwards.
 void DescribeFromArchiver(const Config& config, std::string_view archive_path, FileEntry& entry);
 
