@@ -6,3 +6,6 @@ arbolet_e2e(gen_interrupted_replacement gen_interrupted_replacement.py)
 # GEN run three times over nodes taken over with hand-written lists, in every
 # layout: descriptions kept, lists byte for byte after the first run.
 arbolet_e2e(gen_descriptions gen_descriptions.py)
+# What GEN takes in from the files of an area: hostile and unusual archives
+# through the real archivers, dates, sizes, long names, special outputs.
+arbolet_e2e(gen_intake gen_intake.py)
