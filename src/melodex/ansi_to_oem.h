@@ -7,9 +7,10 @@
 
 namespace arbolet::melodex {
 
-// CP1251 -> CP866, byte for byte. ASCII stays as it is; a character that
-// CP866 cannot hold (the euro sign, typographic quotes and dashes, the
-// Ukrainian and Serbian letters that CP866 lacks) becomes "?".
+// CP1251 -> CP866, character by character. ASCII stays as it is; a character
+// CP866 lacks gets the readable stand-in of AppendOem (the dashes "-", the
+// typographic quotes '"', the ellipsis "...", "(c)", Ukrainian І as "I", Ґ
+// as "Г"); the one undefined byte, 0x98, becomes "?".
 std::string AnsiToOem(std::string_view cp1251);
 
 }  // namespace arbolet::melodex

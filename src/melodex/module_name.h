@@ -17,8 +17,9 @@ inline constexpr std::string_view kXmSignature = "Extended Module: ";
 inline constexpr std::uint64_t kModSignatureOffset = 1080;
 inline constexpr std::string_view kModSignature = "M.K.";
 
-// The stored name up to its first NUL (at most kModuleNameSize bytes),
-// without control characters and blanks at both ends; written as stored.
+// The stored name up to its first NUL (at most kModuleNameSize bytes), its
+// control bytes read as blanks, trimmed of blanks; otherwise written as
+// stored.
 std::string ModuleName(std::string_view stored);
 
 }  // namespace arbolet::melodex

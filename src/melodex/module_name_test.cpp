@@ -19,6 +19,10 @@ TEST(ModuleName, StopsAtNulAndTwentyBytesAndTrimsControlsAndBlanks) {
       {std::string(20, '\0'), ""},
       {std::string("\0name", 5), ""},
       {"\xA8\xE0\xAE\xAD\xA8\xEF", "\xA8\xE0\xAE\xAD\xA8\xEF"},
+      // Control bytes inside the name would reach files.bbs.
+      {"Evil\r\x01PID: x\r\nY", "Evil  PID: x  Y"},
+      {"\x1B[2Jclear\x1A\x7F" "end", "[2Jclear  end"},
+      {"\r\n\x01\x1A\x1B", ""},
   };
   for (const Row& row : rows) EXPECT_EQ(ModuleName(row.stored), row.name) << row.stored;
 }

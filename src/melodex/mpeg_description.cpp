@@ -7,23 +7,54 @@ namespace arbolet::melodex {
 
 namespace {
 
+// A field in CP866: the ID3v1 field where it is known, else the ID3v2 field
+// where that is known. The ID3v2 field also wins over an ID3v1 field that
+// is a damaged copy of it, as taggers write them: one cut at the field's
+// width, or one with "?" for characters the ID3v1 tag could not hold.
+// `id3v1` is the ID3v1 field as the description shows it.
+std::string Field(const std::string& id3v1Text, const std::string& id3v1,
+                  const std::optional<std::string>& id3v2Text) {
+  if (!id3v2Text || !IsKnown(*id3v2Text)) return id3v1;
+  const std::string& id3v2 = *id3v2Text;
+  if (!IsKnown(id3v1Text)) return id3v2;
+  const bool cut = id3v2.size() > id3v1.size() && id3v2.starts_with(id3v1);
+  const bool lossy = id3v1.find('?') != std::string::npos && id3v2 != id3v1;
+  return cut || lossy ? id3v2 : id3v1;
+}
+
+std::string FieldOf(const MpegInfo& info, TagField field) {
+  const std::string id3v1 = FieldText(info, field);
+  switch (field) {
+    case TagField::Title: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.title);
+    case TagField::Artist: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.artist);
+    case TagField::Album: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.album);
+    case TagField::Year: return Field(id3v1, id3v1, info.id3v2.year);  // digits, as stored
+  }
+  return id3v1;
+}
+
 std::string TitleLine(const MpegInfo& info) {
-  const std::string artist = FieldText(info, TagField::Artist);
-  const std::string title = FieldText(info, TagField::Title);
+  const std::string artist = FieldOf(info, TagField::Artist);
+  const std::string title = FieldOf(info, TagField::Title);
   if (!IsKnown(artist) && !IsKnown(title)) return "There is no any info :(";
-  return AnsiToOem(artist) + " - \"" + AnsiToOem(title) + "\"";
+  return artist + " - \"" + title + "\"";
 }
 
 std::string AlbumLine(const MpegInfo& info) {
-  const std::string album = FieldText(info, TagField::Album);
-  const std::string year = FieldText(info, TagField::Year);
-  std::string line = IsKnown(album) ? AnsiToOem(album) : std::string();
+  const std::string album = FieldOf(info, TagField::Album);
+  const std::string year = FieldOf(info, TagField::Year);
+  std::string line = IsKnown(album) ? album : std::string();
   if (IsKnown(year)) line += " (Year: " + year + ")";
   return line;
 }
 
 std::string GenreLine(const MpegInfo& info) {
-  std::string line(Genre(info).value_or(""));
+  std::string line;
+  if (const std::optional<std::string_view> genre = Genre(info)) {
+    line = *genre;
+  } else if (info.id3v2.genre && IsKnown(*info.id3v2.genre)) {
+    line = *info.id3v2.genre;
+  }
   if (!line.empty()) line += ", ";
   line += ChannelMode(info);
   return line;

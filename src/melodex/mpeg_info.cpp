@@ -1,10 +1,10 @@
 #include "melodex/mpeg_info.h"
 
-#include <algorithm>
 
 #include "melodex/ascii_case.h"
+#include "melodex/clean_field.h"
+#include "melodex/frame_search.h"
 #include "melodex/genre_table.h"
-#include "melodex/trim.h"
 
 namespace arbolet::melodex {
 
@@ -49,17 +49,45 @@ std::string HeaderBits(std::string_view bytes) {
   return bits;
 }
 
+namespace {
+
+// Reads the ID3v2 tags at `start` and the frame header behind them into
+// `info`; leaves the header bits empty when a tag runs past the end of the
+// file or no frame header follows.
+void ReadBehindId3v2(InputFile& file, std::uint64_t start, const Id3v2Header& first, MpegInfo& info) {
+  const std::uint64_t size = file.Size();
+  std::uint64_t at = start;
+  std::optional<Id3v2Header> header = first;
+  for (int tags = 0; header && tags < kLeadingTagLimit; ++tags) {
+    if (header->totalSize > size - at) return;
+    info.id3v2.Complete(ReadId3v2Fields(file, at, *header));
+    at += header->totalSize;
+    header = ParseId3v2Header(file.ReadAt(at, kId3v2HeaderSize));
+  }
+  // A frame sync inside the ID3v1 tag is no audio.
+  const std::uint64_t end = HasTag(info) ? size - kTagSize : size;
+  if (const std::optional<std::uint64_t> frame = FindFrameHeader(file, at, end))
+    info.headerBits = HeaderBits(file.ReadAt(*frame, kHeaderSize));
+}
+
+}  // namespace
+
 MpegInfo ReadMpegInfo(InputFile& file) {
   MpegInfo info;
-  // The RIFF test looks at whatever opens the file, so a short file simply
-  // fails the frame-sync test later.
-  const std::string start = file.ReadAt(0, kHeaderSize);
-  const std::uint64_t audioStart = EqualIgnoringAsciiCase(start, "RIFF") ? kRiffHeaderSize : 0;
-  info.headerBits = HeaderBits(file.ReadAt(audioStart, kHeaderSize));
   const std::uint64_t size = file.Size();
   if (size >= kTagSize) {
     info.tag = file.ReadAt(size - kTagSize, kTagSize);
     if (info.tag.size() != kTagSize) info.tag.clear();
+  }
+  // The RIFF test looks at whatever opens the file, so a short file simply
+  // fails the frame-sync test later.
+  const std::string start = file.ReadAt(0, kHeaderSize);
+  const std::uint64_t audioStart = EqualIgnoringAsciiCase(start, "RIFF") ? kRiffHeaderSize : 0;
+  if (const std::optional<Id3v2Header> id3v2 =
+          ParseId3v2Header(file.ReadAt(audioStart, kId3v2HeaderSize))) {
+    ReadBehindId3v2(file, audioStart, *id3v2, info);
+  } else {
+    info.headerBits = HeaderBits(file.ReadAt(audioStart, kHeaderSize));
   }
   return info;
 }
@@ -71,10 +99,8 @@ bool HasFrameSync(const MpegInfo& info) {
 std::string FieldText(const MpegInfo& info, TagField field) {
   if (!HasTag(info)) return std::string(kUnknown);
   const FieldPlace place = PlaceOf(field);
-  std::string text = info.tag.substr(place.offset, place.width);
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  const std::string_view trimmed = TrimBlanks(text);
-  return trimmed.empty() ? std::string(kUnknown) : std::string(trimmed);
+  std::string text = CleanField(std::string_view(info.tag).substr(place.offset, place.width));
+  return text.empty() ? std::string(kUnknown) : text;
 }
 
 bool IsKnown(std::string_view fieldText) { return !EqualIgnoringAsciiCase(fieldText, kUnknown); }

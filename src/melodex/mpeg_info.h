@@ -3,7 +3,9 @@
 // audio data and its ID3v1 tag.
 //
 // A file may be wrapped in a RIFF header of 70 bytes, behind which the audio
-// data starts. The ID3v1 tag is the last 128 bytes of the file:
+// data starts. The audio data may open with one or more ID3v2 tags (see
+// id3v2_tag.h), behind which the first frame header is searched (see
+// frame_search.h); without them the audio data opens with it. The ID3v1 tag is the last 128 bytes of the file:
 //   0..2    "TAG"
 //   3..32   title     fixed width, CP1251, padded with NULs or blanks
 //   33..62  artist    (the same)
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "melodex/id3v2_tag.h"
 #include "melodex/melodex_system.h"
 
 namespace arbolet::melodex {
@@ -26,10 +29,18 @@ namespace arbolet::melodex {
 struct MpegInfo {
   // The last 128 bytes of the file; empty for a shorter file.
   std::string tag;
-  // The first four bytes of the audio data as 32 characters '0' and '1', most
-  // significant bit of each byte first; empty when the file is shorter.
+  // The first four bytes of the audio data (behind its ID3v2 tags, the first
+  // frame header found there) as 32 characters '0' and '1', most significant
+  // bit of each byte first; empty when the file is shorter, when no frame
+  // header follows the ID3v2 tags, or when a tag runs past the end of the
+  // file.
   std::string headerBits;
+  // The fields of the leading ID3v2 tags, the first tag's first.
+  Id3v2Fields id3v2 = {};
 };
+
+// Leading ID3v2 tags read, one after the other; more are skipped as junk.
+inline constexpr int kLeadingTagLimit = 8;
 
 inline constexpr std::uint64_t kRiffHeaderSize = 70;
 inline constexpr std::size_t kTagSize = 128;
@@ -39,7 +50,7 @@ inline constexpr std::string_view kUnknown = "Unkn0wn";
 
 enum class TagField { Title, Artist, Album, Year };
 
-// Reads the header and the tag of `file`.
+// Reads the header and the tags of `file`.
 MpegInfo ReadMpegInfo(InputFile& file);
 
 // The header bits of four bytes ("" for fewer).
@@ -48,8 +59,9 @@ std::string HeaderBits(std::string_view bytes);
 // True when the audio data opens with the frame sync.
 bool HasFrameSync(const MpegInfo& info);
 
-// A text field of the tag, NULs read as blanks, trimmed of blanks; kUnknown
-// when the file has no tag or the field is empty. Still CP1251.
+// A text field of the ID3v1 tag, NULs and other control bytes read as
+// blanks, trimmed of blanks; kUnknown when the file has no tag or the field
+// is empty. Still CP1251.
 std::string FieldText(const MpegInfo& info, TagField field);
 
 // False for the text kUnknown in any letter case.

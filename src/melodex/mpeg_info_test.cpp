@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "melodex/fake_system.h"
+#include "melodex/frame_search.h"
+#include "melodex/id3v2_builder.h"
 #include "melodex/tag_builder.h"
 
 namespace arbolet::melodex {
@@ -130,6 +132,63 @@ TEST(Genre, IndexesTheTableAndIsUnknownPastIt) {
   EXPECT_EQ(genreOf(147), "Synthpop");
   EXPECT_FALSE(genreOf(148));
   EXPECT_FALSE(Genre(MpegInfo{}));
+}
+
+TEST(ReadMpegInfo, LeadingId3v2TagsAreSkippedToTheFirstFrameHeader) {
+  const std::string title = Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}});
+  const std::string artist = Id3v2Tag(4, {{.id = "TPE1", .data = TextData(3, "Band")}}, 0, 0x10);
+  const std::string sync = FrameHeader(3) + std::string(400, '\0');
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool sync;
+  };
+  const Row rows[] = {
+      {"one tag", title + sync, true},
+      {"one tag with padding", Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}}, 4096) + sync, true},
+      {"a 2.4 tag with its footer", artist + sync, true},
+      {"two tags", title + artist + sync, true},
+      {"junk behind the tag", title + std::string("\xFF\x00junk", 6) + sync, true},
+      {"RIFF header, then the tag", "RIFF" + std::string(66, 'x') + title + sync, true},
+      {"a tag and nothing more", title, false},
+      {"frame header too far behind the tag", title + std::string(kFrameSearchLimit, '\0') + sync, false},
+      {"frame sync only inside the ID3v1 tag",
+       title + std::string(10, '\0') + MakeTag({.title = "\xFF\xFB\x90\x44"}), false},
+  };
+  for (const Row& row : rows) {
+    const MpegInfo info = Read(row.bytes);
+    EXPECT_EQ(HasFrameSync(info), row.sync) << row.what;
+    if (row.sync) {
+      EXPECT_EQ(ChannelMode(info), "Mono :-(") << row.what;
+    }
+  }
+  const MpegInfo two = Read(title + artist + sync);
+  EXPECT_EQ(two.id3v2.title, "Song");
+  EXPECT_EQ(two.id3v2.artist, "Band");
+}
+
+TEST(ReadMpegInfo, ATagRunningPastTheEndOfTheFileIsRefused) {
+  const std::string sync = FrameHeader(1) + std::string(400, '\0');
+  std::string bytes = Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}}) + sync;
+  const auto fileBody = static_cast<std::uint32_t>(bytes.size() - 10);
+  for (const std::uint32_t claimed : {fileBody + 1, fileBody + 1000, 0x0FFFFFFFu}) {
+    bytes.replace(6, 4, SyncSafeBytes(claimed));
+    const MpegInfo info = Read(bytes);
+    EXPECT_FALSE(HasFrameSync(info)) << claimed;
+    EXPECT_EQ(info.id3v2.title, std::nullopt) << claimed;
+  }
+  bytes.replace(6, 4, SyncSafeBytes(fileBody));
+  EXPECT_EQ(Read(bytes).id3v2.title, "Song") << "a tag up to the end of the file";
+  // The footer of 2.4 counts.
+  std::string footed = Id3v2Tag(4, {{.id = "TIT2", .data = TextData(0, "Song")}}, 0, 0x10);
+  footed.resize(footed.size() - 1);
+  EXPECT_FALSE(HasFrameSync(Read(footed)));
+}
+
+TEST(ReadMpegInfo, WithoutAnId3v2TagTheAudioMustOpenTheFile) {
+  // Decoders would search; the tool takes a file that opens with audio only.
+  EXPECT_FALSE(HasFrameSync(Read(std::string(10, '\0') + Audio())));
+  EXPECT_FALSE(HasFrameSync(Read("ID3" + Audio())));
 }
 
 }  // namespace
