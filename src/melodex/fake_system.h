@@ -26,6 +26,8 @@ class FakeSystem : public MelodexSystem {
   // When set, writes to created files throw SystemError with this text.
   std::optional<std::string> writeError;
   std::vector<std::string> deleted;
+  // Names taken by something that is no regular file (a directory, a pipe).
+  std::set<std::string> notRegular;
 
   std::optional<std::string> ArgumentToOem(std::string_view argument) override {
     if (unconvertible.count(std::string(argument))) return std::nullopt;
@@ -44,6 +46,7 @@ class FakeSystem : public MelodexSystem {
 
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) override {
     if (createError) throw SystemError(*createError);
+    if (notRegular.count(name)) throw SystemError("Is a directory");
     files[name].clear();
     return std::make_unique<Output>(files[name], writeError);
   }
@@ -52,9 +55,11 @@ class FakeSystem : public MelodexSystem {
     return first == second && files.count(first) != 0;
   }
 
-  void RemoveFile(const std::string& name) override {
+  bool RemoveRegularFile(const std::string& name) override {
+    if (notRegular.count(name)) return false;
     deleted.push_back(name);
     files.erase(name);
+    return true;
   }
 
  private:

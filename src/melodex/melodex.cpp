@@ -41,11 +41,26 @@ void WriteUsage(MelodexSystem& system) {
 std::string BadCommandLine() { return "Bad command line"; }
 
 // A name that the tool could only hold mangled might make it delete or
-// create some other file, so such an argument is refused outright.
-std::string ConvertArgument(MelodexSystem& system, const std::string& argument) {
+// create some other file, so such an argument is refused outright. `role`
+// says which of the two it is, as the name itself cannot be shown.
+std::string ConvertArgument(MelodexSystem& system, const std::string& argument,
+                            std::string_view role) {
   std::optional<std::string> converted = system.ArgumentToOem(argument);
-  if (!converted) throw Failure(BadCommandLine());
+  if (!converted)
+    throw Failure(std::string(role) + " file name has characters that CP866 cannot hold");
   return *converted;
+}
+
+// Makes room for the description: a failed run must leave no stale one for
+// the caller to take. Only a regular file is ever removed or replaced.
+void RemoveOldDescription(MelodexSystem& system, const std::string& musicName,
+                          const std::string& descriptionName) {
+  // Deleting the old description first would destroy the music itself,
+  // and describing it would overwrite it.
+  if (system.SameFile(musicName, descriptionName))
+    throw Failure("The description file is the music file: " + descriptionName);
+  if (!system.RemoveRegularFile(descriptionName))
+    throw Failure("Could not create diz file: " + descriptionName);
 }
 
 void Run(const std::vector<std::string>& arguments, MelodexSystem& system) {
@@ -54,18 +69,12 @@ void Run(const std::vector<std::string>& arguments, MelodexSystem& system) {
     WriteUsage(system);
     throw Failure(BadCommandLine());
   }
-  const std::string musicName = ConvertArgument(system, arguments[0]);
+  const std::string musicName = ConvertArgument(system, arguments[0], "Music");
   DescriptionName descriptionName;
-  if (arguments.size() == 2) descriptionName = ConvertArgument(system, arguments[1]);
+  if (arguments.size() == 2) descriptionName = ConvertArgument(system, arguments[1], "Description");
   system.WriteConsole(std::string(kLineEnd) + "Trying " + musicName + std::string(kLineEnd));
 
-  if (descriptionName) {
-    // Deleting the old description first would destroy the music itself,
-    // and describing it would overwrite it.
-    if (system.SameFile(musicName, *descriptionName)) throw Failure(BadCommandLine());
-    // A failed run must leave no stale description for the caller to take.
-    system.RemoveFile(*descriptionName);
-  }
+  if (descriptionName) RemoveOldDescription(system, musicName, *descriptionName);
 
   const Describer describe = DescriberFor(Extension(musicName));
   if (!describe) throw Failure("Unsupported file extension");

@@ -5,9 +5,12 @@
 
 #include "melodex/melodex_system.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -121,24 +124,34 @@ class RealInputFile : public InputFile {
   std::uint64_t size_;
 };
 
+// A description file written through its descriptor, so that it is known to
+// be the regular file that was created.
 class RealOutputFile : public OutputFile {
  public:
-  explicit RealOutputFile(std::ofstream file) : file_(std::move(file)) {}
+  explicit RealOutputFile(int descriptor) : descriptor_(descriptor) {}
+  ~RealOutputFile() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  RealOutputFile(const RealOutputFile&) = delete;
+  RealOutputFile& operator=(const RealOutputFile&) = delete;
 
   void Write(std::string_view bytes) override {
-    errno = 0;
-    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file_) throw SystemError(LastErrorText());
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) throw SystemError(LastErrorText());
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
   }
 
   void Close() override {
-    errno = 0;
-    file_.close();
-    if (!file_) throw SystemError(LastErrorText());
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0) throw SystemError(LastErrorText());
   }
 
  private:
-  std::ofstream file_;
+  int descriptor_;
 };
 
 class RealSystem : public MelodexSystem {
@@ -178,10 +191,24 @@ class RealSystem : public MelodexSystem {
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) override {
     const std::optional<std::string> path = SystemName(name);
     if (!path) throw SystemError(ErrorText(EILSEQ));
+    // No link is followed and no pipe waited on; what opened must be a
+    // regular file before it is truncated.
     errno = 0;
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    if (!file) throw SystemError(LastErrorText());
-    return std::make_unique<RealOutputFile>(std::move(file));
+    const int descriptor =
+        ::open(path->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) throw SystemError(LastErrorText());
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+      const int error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+      ::close(descriptor);
+      throw SystemError(ErrorText(error));
+    }
+    if (::ftruncate(descriptor, 0) != 0 || ::fcntl(descriptor, F_SETFL, 0) != 0) {
+      const std::string text = LastErrorText();
+      ::close(descriptor);
+      throw SystemError(text);
+    }
+    return std::make_unique<RealOutputFile>(descriptor);
   }
 
   bool SameFile(const std::string& first, const std::string& second) override {
@@ -191,9 +218,17 @@ class RealSystem : public MelodexSystem {
     return firstPath && secondPath && std::filesystem::equivalent(*firstPath, *secondPath, ignored);
   }
 
-  void RemoveFile(const std::string& name) override {
-    std::error_code ignored;
-    if (const std::optional<std::string> path = SystemName(name)) std::filesystem::remove(*path, ignored);
+  bool RemoveRegularFile(const std::string& name) override {
+    const std::optional<std::string> path = SystemName(name);
+    if (!path) return true;
+    std::error_code error;
+    const std::filesystem::file_status own = std::filesystem::symlink_status(*path, error);
+    if (own.type() == std::filesystem::file_type::not_found) return true;
+    // A symlink counts by what it leads to.
+    if (!std::filesystem::is_regular_file(std::filesystem::status(*path, error))) return false;
+    // unlink(2) removes no directory, whatever took the name meanwhile.
+    ::unlink(path->c_str());
+    return true;
   }
 
  private:

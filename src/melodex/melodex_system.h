@@ -51,14 +51,19 @@ class MelodexSystem {
   // The regular file `name` opened for reading, or null when it cannot be.
   virtual std::unique_ptr<InputFile> OpenInputFile(const std::string& name) = 0;
 
-  // `name` created empty (or truncated); throws SystemError.
+  // `name` created empty (or truncated) as a regular file; throws
+  // SystemError, also when `name` is a symlink or anything but a regular
+  // file, so nothing is ever written through a link or into a device.
   virtual std::unique_ptr<OutputFile> CreateOutputFile(const std::string& name) = 0;
 
   // True when both names lead to one existing file.
   virtual bool SameFile(const std::string& first, const std::string& second) = 0;
 
-  // Removes `name` if it can; a failure is no concern of the caller.
-  virtual void RemoveFile(const std::string& name) = 0;
+  // Removes `name` when it is a regular file or a symlink to one (the link,
+  // not what it leads to); a failure to remove it is no concern of the
+  // caller. False, touching nothing, when `name` is anything else: a
+  // directory, a symlink to one or to nothing, a pipe, a device.
+  virtual bool RemoveRegularFile(const std::string& name) = 0;
 };
 
 // The operating system behind the seam. It takes the user's locale on

@@ -4,6 +4,7 @@
 
 #include "melodex/cp866_literal.h"
 #include "melodex/fake_system.h"
+#include "melodex/id3v2_builder.h"
 #include "melodex/tag_builder.h"
 
 namespace arbolet::melodex {
@@ -66,19 +67,67 @@ TEST_F(MelodexRun, WrongArgumentCountsShowTheUsage) {
 }
 
 TEST_F(MelodexRun, AnArgumentWithoutCp866FormIsRefusedBeforeAnythingIsTouched) {
-  system_.unconvertible = {"out.diz"};
-  system_.files["out.diz"] = "old";
-  EXPECT_EQ(Run({"song.mp3", "out.diz"}), 1);
-  EXPECT_EQ(system_.console, kBanner + Terminated("Bad command line"));
-  EXPECT_TRUE(system_.deleted.empty());
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Row rows[] = {
+      {{"song.mp3", "out.diz"}, "Description file name has characters that CP866 cannot hold"},
+      {{"out.diz"}, "Music file name has characters that CP866 cannot hold"},
+      {{"out.diz", "song.mp3"}, "Music file name has characters that CP866 cannot hold"},
+  };
+  for (const Row& row : rows) {
+    FakeSystem system;
+    system.unconvertible = {"out.diz"};
+    system.files["out.diz"] = "old";
+    system.files["song.mp3"] = Mp3("");
+    EXPECT_EQ(RunMelodex(row.arguments, system), 1);
+    EXPECT_EQ(system.console, kBanner + Terminated(row.message));
+    EXPECT_TRUE(system.deleted.empty());
+  }
 }
 
 TEST_F(MelodexRun, TheMusicFileIsNeverItsOwnDescription) {
   system_.files["song.mp3"] = Mp3("");
   EXPECT_EQ(Run({"song.mp3", "song.mp3"}), 1);
-  EXPECT_EQ(system_.console, kBanner + Trying("song.mp3") + Terminated("Bad command line"));
+  EXPECT_EQ(system_.console, kBanner + Trying("song.mp3") +
+                                 Terminated("The description file is the music file: song.mp3"));
   EXPECT_TRUE(system_.deleted.empty());
   EXPECT_EQ(system_.files["song.mp3"], Mp3(""));
+}
+
+TEST_F(MelodexRun, ADescriptionNameTakenByNoRegularFileIsLeftAlone) {
+  for (const char* music : {"song.mp3", "tune.mod"}) {
+    FakeSystem system;
+    system.files["song.mp3"] = Mp3(MakeTag({.title = "T"}));
+    system.files["tune.mod"] = Mod("Title", 1085);
+    system.notRegular = {"out.diz"};
+    EXPECT_EQ(RunMelodex({music, "out.diz"}, system), 1) << music;
+    EXPECT_EQ(system.console, kBanner + Trying(music) + Terminated("Could not create diz file: out.diz")) << music;
+    EXPECT_TRUE(system.deleted.empty()) << music;
+    EXPECT_FALSE(system.files.count("out.diz")) << music;
+  }
+}
+
+TEST_F(MelodexRun, Mp3BehindAnId3v2TagIsDescribedFromBothTags) {
+  const std::string id3v2 = Id3v2Tag(3, {{.id = "TIT2", .data = TextData(1, std::string("\xFF\xFE\x1A\x04\x38\x04\x3D\x04\x3E\x04", 10))},
+                                         {.id = "TPE1", .data = TextData(3, "\xD0\xA6\xD0\xBE\xD0\xB9")},
+                                         {.id = "TCON", .data = TextData(0, "(17)")}},
+                                     512);
+  system_.files["song.mp3"] = id3v2 + Mp3(MakeTag({.album = "Disc"}), 3);
+  EXPECT_EQ(Run({"song.mp3", "out.diz"}), 0);
+  EXPECT_EQ(system_.files["out.diz"], std::string("Цой - \"Кино\"\r\nDisc\r\nRock, Mono :-(\r\n"_oem));
+}
+
+TEST_F(MelodexRun, AnId3v2TagRunningPastTheEndIsRefused) {
+  const std::string id3v2 = Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}});
+  std::string claimsMore = id3v2 + Mp3("");
+  claimsMore.replace(6, 4, SyncSafeBytes(static_cast<std::uint32_t>(claimsMore.size())));
+  system_.files["song.mp3"] = claimsMore;
+  system_.files["out.diz"] = "stale";
+  EXPECT_EQ(Run({"song.mp3", "out.diz"}), 1);
+  EXPECT_EQ(system_.console, kBanner + Trying("song.mp3") + Terminated("Mpeg file not found or invalid"));
+  EXPECT_FALSE(system_.files.count("out.diz"));
 }
 
 TEST_F(MelodexRun, TheOldDescriptionGoesEvenWhenTheExtensionIsUnsupported) {
