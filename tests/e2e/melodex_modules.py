@@ -42,6 +42,11 @@ def main():
             ("enigma.mod", mod(b"enigma", 1084 + 1024), b"enigma"),
             ("barely.mod", mod(b" barely ", 1085), b"barely"),
             ("Upper.Mod", mod(b"upper", 2000), b"upper"),
+            # Control bytes would carry a forged kludge line into files.bbs.
+            ("evil.xm", xm(b"Evil\r\x01PID: x\r\nY"), b"Evil  PID: x  Y"),
+            ("escape.xm", xm(b"\x1b[2Jclear\x1a\x7fend"), b"[2Jclear  end"),
+            ("evil.mod", mod(b"Mod\r\n\x01MSGID: 1", 2000), b"Mod   MSGID: 1"),
+            ("controls.mod", mod(b"\r\n\x01\x1a\x1b", 2000), b""),
         ]
         for name, data, stored in good:
             mx.write(path(name), data)

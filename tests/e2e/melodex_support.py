@@ -97,6 +97,23 @@ def read(path):
         return f.read()
 
 
+def have_lame():
+    return shutil.which("lame") is not None
+
+
+SKIP_CODE = 77
+
+
+def skip(reason):
+    """Ends a test whose tool is missing: a skip for ctest (exit code 77, see
+    melodex.cmake), a failure under CI, where every tool must be there."""
+    if os.environ.get("CI") == "true":
+        print("FAIL: %s (CI must have it)" % reason)
+        sys.exit(1)
+    print("SKIPPED: " + reason)
+    sys.exit(SKIP_CODE)
+
+
 def silent_wav(path, channels, seconds=0.5):
     with wave.open(path, "wb") as w:
         w.setnchannels(channels)
@@ -110,7 +127,8 @@ def lame(directory, name, options=(), channels=2):
     wav = os.path.join(directory, name + ".wav")
     silent_wav(wav, channels)
     mp3 = os.path.join(directory, name)
-    subprocess.run(["lame", "--quiet"] + list(options) + [wav, mp3], check=True, timeout=60)
+    env = dict(os.environ, LC_ALL="C.UTF-8")  # tag texts on the command line are UTF-8
+    subprocess.run(["lame", "--quiet"] + list(options) + [wav, mp3], check=True, timeout=60, env=env)
     os.remove(wav)
     return mp3
 
@@ -123,3 +141,47 @@ def id3v1(title=b"", artist=b"", album=b"", year=b"", genre=255, identifier=b"TA
 
     return (identifier + field(title, 30) + field(artist, 30) + field(album, 30) +
             field(year, 4) + b"\0" * 30 + bytes([genre]))
+
+
+def syncsafe(value):
+    return bytes([(value >> shift) & 0x7F for shift in (21, 14, 7, 0)])
+
+
+def id3v2_frame(frame_id, data, version=3, format_flags=0):
+    """One ID3v2 frame as `version` (2, 3 or 4) lays it out."""
+    if version == 2:
+        return frame_id + len(data).to_bytes(3, "big") + data
+    size = syncsafe(len(data)) if version == 4 else len(data).to_bytes(4, "big")
+    return frame_id + size + bytes([0, format_flags]) + data
+
+
+def id3v2_tag(version, frames, flags=0, padding=0, body=None):
+    """A whole ID3v2 tag of (id, data) frames; a footer when 2.4 `flags`
+    hold 0x10. `body` replaces the frames as stored."""
+    if body is None:
+        body = b"".join(id3v2_frame(i, d, version) for i, d in frames) + bytes(padding)
+    tag = b"ID3" + bytes([version, 0, flags]) + syncsafe(len(body)) + body
+    if version == 4 and flags & 0x10:
+        tag += b"3DI" + bytes([version, 0, flags]) + syncsafe(len(body))
+    return tag
+
+
+def text_frame(text, encoding):
+    """A text frame's data: 0 CP1251 bytes (as Cyrillic taggers fill
+    ISO-8859-1), 1 UTF-16 with its mark, 2 UTF-16BE, 3 UTF-8."""
+    codec = {0: "cp1251", 1: "utf-16", 2: "utf-16-be", 3: "utf-8"}[encoding]
+    return bytes([encoding]) + text.encode(codec)
+
+
+def unsynchronise(data):
+    out = bytearray()
+    for i, b in enumerate(data):
+        out.append(b)
+        if b == 0xFF and (i + 1 == len(data) or data[i + 1] >= 0xE0 or data[i + 1] == 0):
+            out.append(0)
+    return bytes(out)
+
+
+def control_bytes(data):
+    """Bytes below 32 and DEL in a description, line ends (CR LF) aside."""
+    return [b for b in data.replace(b"\r\n", b"") if b < 32 or b == 127]
