@@ -20,7 +20,8 @@ bool IsFrameHeader(std::string_view bytes) {
          (third >> 2 & 3) != 3;
 }
 
-std::optional<std::uint64_t> FindFrameHeader(InputFile& file, std::uint64_t from, std::uint64_t end) {
+std::optional<std::uint64_t> FindFrameHeader(InputFile& file, std::uint64_t from,
+                                             std::uint64_t end) {
   if (end <= from) return std::nullopt;
   const std::uint64_t span = std::min(end - from, kFrameSearchLimit + kHeaderSize - 1);
   const std::string window = file.ReadAt(from, static_cast<std::size_t>(span));

@@ -24,6 +24,7 @@ bool IsFrameHeader(std::string_view bytes);
 
 // The offset of the first frame header that starts at or after `from` and
 // lies wholly before `end` and within kFrameSearchLimit bytes of `from`.
-std::optional<std::uint64_t> FindFrameHeader(InputFile& file, std::uint64_t from, std::uint64_t end);
+std::optional<std::uint64_t> FindFrameHeader(InputFile& file, std::uint64_t from,
+                                             std::uint64_t end);
 
 }  // namespace arbolet::melodex

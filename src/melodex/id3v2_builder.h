@@ -37,17 +37,19 @@ inline std::string TextData(unsigned char encoding, std::string_view bytes) {
 // The frame header and data of `frame` in version `version` (2, 3 or 4);
 // 2.4 sizes in seven-bit bytes unless `plainSizes`.
 inline std::string FrameBytes(const Id3v2Frame& frame, int version, bool plainSizes = false) {
-  const auto size = static_cast<std::uint32_t>(frame.claimedSize >= 0 ? frame.claimedSize
-                                                                      : static_cast<std::int64_t>(frame.data.size()));
+  const auto size = static_cast<std::uint32_t>(
+      frame.claimedSize >= 0 ? frame.claimedSize : static_cast<std::int64_t>(frame.data.size()));
   if (version == 2) return frame.id + BigEndianBytes(size, 3) + frame.data;
-  const std::string sizeBytes = version == 4 && !plainSizes ? SyncSafeBytes(size) : BigEndianBytes(size, 4);
+  const std::string sizeBytes =
+      version == 4 && !plainSizes ? SyncSafeBytes(size) : BigEndianBytes(size, 4);
   return frame.id + sizeBytes + std::string(1, '\0') + static_cast<char>(frame.format) + frame.data;
 }
 
 // A whole tag: header, `body` and, when `flags` has 0x10 in 2.4, the footer.
 inline std::string TagBytes(int version, unsigned char flags, const std::string& body) {
   std::string tag = "ID3" + std::string(1, static_cast<char>(version)) + std::string(1, '\0') +
-                    static_cast<char>(flags) + SyncSafeBytes(static_cast<std::uint32_t>(body.size())) + body;
+                    static_cast<char>(flags) +
+                    SyncSafeBytes(static_cast<std::uint32_t>(body.size())) + body;
   if (version == 4 && (flags & 0x10))
     tag += "3DI" + std::string(1, '\4') + std::string(1, '\0') + static_cast<char>(flags) +
            SyncSafeBytes(static_cast<std::uint32_t>(body.size()));
@@ -55,8 +57,8 @@ inline std::string TagBytes(int version, unsigned char flags, const std::string&
 }
 
 // A tag of `frames` followed by `padding` NUL bytes.
-inline std::string Id3v2Tag(int version, const std::vector<Id3v2Frame>& frames, std::size_t padding = 0,
-                            unsigned char flags = 0) {
+inline std::string Id3v2Tag(int version, const std::vector<Id3v2Frame>& frames,
+                            std::size_t padding = 0, unsigned char flags = 0) {
   std::string body;
   for (const Id3v2Frame& frame : frames) body += FrameBytes(frame, version);
   body += std::string(padding, '\0');
@@ -70,7 +72,8 @@ inline std::string Unsynchronise(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     out += bytes[i];
     if (static_cast<unsigned char>(bytes[i]) != 0xFF) continue;
-    if (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) >= 0xE0 || bytes[i + 1] == '\0')
+    if (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) >= 0xE0 ||
+        bytes[i + 1] == '\0')
       out += '\0';
   }
   return out;

@@ -152,11 +152,16 @@ std::optional<Wanted> WantedFrame(std::string_view id) {
 
 std::optional<std::string>& Slot(Id3v2Fields& fields, Wanted wanted) {
   switch (wanted) {
-    case Wanted::Title: return fields.title;
-    case Wanted::Artist: return fields.artist;
-    case Wanted::Album: return fields.album;
-    case Wanted::Year: return fields.year;
-    case Wanted::Genre: break;
+    case Wanted::Title:
+      return fields.title;
+    case Wanted::Artist:
+      return fields.artist;
+    case Wanted::Album:
+      return fields.album;
+    case Wanted::Year:
+      return fields.year;
+    case Wanted::Genre:
+      break;
   }
   return fields.genre;
 }
@@ -189,7 +194,8 @@ Id3v2Fields ReadFrames(const TagBody& body, const Id3v2Header& header) {
     // The first frame of each kind counts.
     if (const std::optional<Wanted> wanted = WantedFrame(id); wanted && !Slot(fields, *wanted)) {
       const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFrameReadLimit));
-      if (const std::optional<std::string> data = FrameData(body.Read(*at, count), frameHeader, header))
+      if (const std::optional<std::string> data =
+              FrameData(body.Read(*at, count), frameHeader, header))
         if (const std::optional<std::string> text = Id3v2Text(*data))
           Slot(fields, *wanted) = Value(*wanted, *text);
     }
@@ -210,8 +216,11 @@ void Id3v2Fields::Complete(const Id3v2Fields& other) {
 
 std::optional<Id3v2Header> ParseId3v2Header(std::string_view bytes) {
   if (bytes.size() < kId3v2HeaderSize || !bytes.starts_with("ID3")) return std::nullopt;
-  if (Byte(bytes, 3) == 0xFF || Byte(bytes, 4) == 0xFF || !IsSyncSafe(bytes, 6)) return std::nullopt;
-  Id3v2Header header{.version = Byte(bytes, 3), .flags = Byte(bytes, 5), .bodySize = SyncSafe(bytes, 6),
+  if (Byte(bytes, 3) == 0xFF || Byte(bytes, 4) == 0xFF || !IsSyncSafe(bytes, 6))
+    return std::nullopt;
+  Id3v2Header header{.version = Byte(bytes, 3),
+                     .flags = Byte(bytes, 5),
+                     .bodySize = SyncSafe(bytes, 6),
                      .totalSize = 0};
   const bool footer = header.version == 4 && (header.flags & kFooter);
   header.totalSize = kId3v2HeaderSize + header.bodySize + (footer ? kFooterSize : 0);

@@ -117,7 +117,8 @@ std::optional<std::string> Id3v2Text(std::string_view frameData) {
       return std::nullopt;
   }
   std::string field = CleanField(oem);
-  if (field.size() > kId3v2FieldLimit) field = CleanField(std::string_view(field).substr(0, kId3v2FieldLimit));
+  if (field.size() > kId3v2FieldLimit)
+    field = CleanField(std::string_view(field).substr(0, kId3v2FieldLimit));
   if (field.empty()) return std::nullopt;
   return field;
 }

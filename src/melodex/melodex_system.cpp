@@ -115,7 +115,8 @@ class RealInputFile : public InputFile {
     file_.clear();
     file_.seekg(static_cast<std::streamoff>(offset));
     file_.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(file_ ? count : static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
+    bytes.resize(file_ ? count
+                       : static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
     return bytes;
   }
 

@@ -103,20 +103,26 @@ TEST_F(MelodexRun, ADescriptionNameTakenByNoRegularFileIsLeftAlone) {
     system.files["tune.mod"] = Mod("Title", 1085);
     system.notRegular = {"out.diz"};
     EXPECT_EQ(RunMelodex({music, "out.diz"}, system), 1) << music;
-    EXPECT_EQ(system.console, kBanner + Trying(music) + Terminated("Could not create diz file: out.diz")) << music;
+    EXPECT_EQ(system.console,
+              kBanner + Trying(music) + Terminated("Could not create diz file: out.diz"))
+        << music;
     EXPECT_TRUE(system.deleted.empty()) << music;
     EXPECT_FALSE(system.files.count("out.diz")) << music;
   }
 }
 
 TEST_F(MelodexRun, Mp3BehindAnId3v2TagIsDescribedFromBothTags) {
-  const std::string id3v2 = Id3v2Tag(3, {{.id = "TIT2", .data = TextData(1, std::string("\xFF\xFE\x1A\x04\x38\x04\x3D\x04\x3E\x04", 10))},
-                                         {.id = "TPE1", .data = TextData(3, "\xD0\xA6\xD0\xBE\xD0\xB9")},
-                                         {.id = "TCON", .data = TextData(0, "(17)")}},
-                                     512);
+  const std::string id3v2 =
+      Id3v2Tag(3,
+               {{.id = "TIT2",
+                 .data = TextData(1, std::string("\xFF\xFE\x1A\x04\x38\x04\x3D\x04\x3E\x04", 10))},
+                {.id = "TPE1", .data = TextData(3, "\xD0\xA6\xD0\xBE\xD0\xB9")},
+                {.id = "TCON", .data = TextData(0, "(17)")}},
+               512);
   system_.files["song.mp3"] = id3v2 + Mp3(MakeTag({.album = "Disc"}), 3);
   EXPECT_EQ(Run({"song.mp3", "out.diz"}), 0);
-  EXPECT_EQ(system_.files["out.diz"], std::string("Цой - \"Кино\"\r\nDisc\r\nRock, Mono :-(\r\n"_oem));
+  EXPECT_EQ(system_.files["out.diz"],
+            std::string("Цой - \"Кино\"\r\nDisc\r\nRock, Mono :-(\r\n"_oem));
 }
 
 TEST_F(MelodexRun, AnId3v2TagRunningPastTheEndIsRefused) {
@@ -126,7 +132,8 @@ TEST_F(MelodexRun, AnId3v2TagRunningPastTheEndIsRefused) {
   system_.files["song.mp3"] = claimsMore;
   system_.files["out.diz"] = "stale";
   EXPECT_EQ(Run({"song.mp3", "out.diz"}), 1);
-  EXPECT_EQ(system_.console, kBanner + Trying("song.mp3") + Terminated("Mpeg file not found or invalid"));
+  EXPECT_EQ(system_.console,
+            kBanner + Trying("song.mp3") + Terminated("Mpeg file not found or invalid"));
   EXPECT_FALSE(system_.files.count("out.diz"));
 }
 

@@ -21,7 +21,9 @@ TEST(ModuleName, StopsAtNulAndTwentyBytesAndTrimsControlsAndBlanks) {
       {"\xA8\xE0\xAE\xAD\xA8\xEF", "\xA8\xE0\xAE\xAD\xA8\xEF"},
       // Control bytes inside the name would reach files.bbs.
       {"Evil\r\x01PID: x\r\nY", "Evil  PID: x  Y"},
-      {"\x1B[2Jclear\x1A\x7F" "end", "[2Jclear  end"},
+      {"\x1B[2Jclear\x1A\x7F"
+       "end",
+       "[2Jclear  end"},
       {"\r\n\x01\x1A\x1B", ""},
   };
   for (const Row& row : rows) EXPECT_EQ(ModuleName(row.stored), row.name) << row.stored;

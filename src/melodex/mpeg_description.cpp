@@ -25,10 +25,14 @@ std::string Field(const std::string& id3v1Text, const std::string& id3v1,
 std::string FieldOf(const MpegInfo& info, TagField field) {
   const std::string id3v1 = FieldText(info, field);
   switch (field) {
-    case TagField::Title: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.title);
-    case TagField::Artist: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.artist);
-    case TagField::Album: return Field(id3v1, AnsiToOem(id3v1), info.id3v2.album);
-    case TagField::Year: return Field(id3v1, id3v1, info.id3v2.year);  // digits, as stored
+    case TagField::Title:
+      return Field(id3v1, AnsiToOem(id3v1), info.id3v2.title);
+    case TagField::Artist:
+      return Field(id3v1, AnsiToOem(id3v1), info.id3v2.artist);
+    case TagField::Album:
+      return Field(id3v1, AnsiToOem(id3v1), info.id3v2.album);
+    case TagField::Year:
+      return Field(id3v1, id3v1, info.id3v2.year);  // digits, as stored
   }
   return id3v1;
 }

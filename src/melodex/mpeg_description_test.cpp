@@ -84,7 +84,12 @@ TEST(MpegDescription, ControlBytesOfTheTagBecomeBlanks) {
        {.album = "Alb\r\n\x01MSGID: 2:5020/1 1"},
        {"There is no any info :(", "Alb   MSGID: 2:5020/1 1", "Joint Stereo"}},
       {"controls at the ends of every field",
-       {.title = "\x1BSong\x1A", .artist = "\x01" "Band\x02", .album = "\x03" "Disc\x04", .year = "\t99\x7F"},
+       {.title = "\x1BSong\x1A",
+        .artist = "\x01"
+                  "Band\x02",
+        .album = "\x03"
+                 "Disc\x04",
+        .year = "\t99\x7F"},
        {"Band - \"Song\"", "Disc (Year: 99)", "Joint Stereo"}},
       {"fields of controls and blanks only are unknown",
        {.title = "\r\n", .artist = " \x01 ", .album = "\x1A\x1A", .year = "\r\n\r\n"},
@@ -103,7 +108,10 @@ MpegInfo WithId3v2(const std::string& tag, Id3v2Fields id3v2) {
 }
 
 TEST(MpegDescription, FieldsTheId3v1TagLacksComeFromTheId3v2Tag) {
-  const Id3v2Fields full{.title = "Long Song Title", .artist = "Band", .album = "Disc", .year = "2001",
+  const Id3v2Fields full{.title = "Long Song Title",
+                         .artist = "Band",
+                         .album = "Disc",
+                         .year = "2001",
                          .genre = "Trip-Hop"};
   struct Row {
     const char* what;
@@ -112,35 +120,60 @@ TEST(MpegDescription, FieldsTheId3v1TagLacksComeFromTheId3v2Tag) {
     Lines lines;
   };
   const Row rows[] = {
-      {"no ID3v1 tag", "", full,
+      {"no ID3v1 tag",
+       "",
+       full,
        {"Band - \"Long Song Title\"", "Disc (Year: 2001)", "Trip-Hop, Joint Stereo"}},
-      {"ID3v1 fields win", MakeTag({.title = "Other", .artist = "Group", .album = "LP", .year = "1999", .genre = 17}),
-       full, {"Group - \"Other\"", "LP (Year: 1999)", "Rock, Joint Stereo"}},
-      {"unknown ID3v1 fields are filled", MakeTag({.title = "Other", .genre = 148}), full,
+      {"ID3v1 fields win",
+       MakeTag({.title = "Other", .artist = "Group", .album = "LP", .year = "1999", .genre = 17}),
+       full,
+       {"Group - \"Other\"", "LP (Year: 1999)", "Rock, Joint Stereo"}},
+      {"unknown ID3v1 fields are filled",
+       MakeTag({.title = "Other", .genre = 148}),
+       full,
        {"Band - \"Other\"", "Disc (Year: 2001)", "Trip-Hop, Joint Stereo"}},
-      {"an ID3v1 field reading Unkn0wn is unknown", MakeTag({.artist = "UNKN0WN"}), full,
+      {"an ID3v1 field reading Unkn0wn is unknown",
+       MakeTag({.artist = "UNKN0WN"}),
+       full,
        {"Band - \"Long Song Title\"", "Disc (Year: 2001)", "Trip-Hop, Joint Stereo"}},
-      {"an ID3v2 field reading Unkn0wn is unknown too", MakeTag({.artist = "UNKN0WN"}),
-       {.title = std::nullopt, .artist = "unkn0wn", .album = std::nullopt, .year = std::nullopt, .genre = "Unkn0wn"},
+      {"an ID3v2 field reading Unkn0wn is unknown too",
+       MakeTag({.artist = "UNKN0WN"}),
+       {.title = std::nullopt,
+        .artist = "unkn0wn",
+        .album = std::nullopt,
+        .year = std::nullopt,
+        .genre = "Unkn0wn"},
        {"There is no any info :(", "Joint Stereo"}},
-      {"ID3v1 field cut at its width", MakeTag({.title = "Long Song"}), full,
+      {"ID3v1 field cut at its width",
+       MakeTag({.title = "Long Song"}),
+       full,
        {"Band - \"Long Song Title\"", "Disc (Year: 2001)", "Trip-Hop, Joint Stereo"}},
       {"ID3v1 field with characters its writer could not hold",
        MakeTag({.title = "????", .artist = "???? ????"}),
-       {.title = std::string("Кино"_oem), .artist = std::string("Виктор Цой"_oem), .album = std::nullopt,
-        .year = std::nullopt, .genre = std::nullopt},
+       {.title = std::string("Кино"_oem),
+        .artist = std::string("Виктор Цой"_oem),
+        .album = std::nullopt,
+        .year = std::nullopt,
+        .genre = std::nullopt},
        {std::string("Виктор Цой - \"Кино\""_oem), "Joint Stereo"}},
-      {"ID3v1 question mark beside an equal ID3v2 field", MakeTag({.title = "Why?"}),
-       {.title = "Why?", .artist = std::nullopt, .album = std::nullopt, .year = std::nullopt, .genre = std::nullopt},
+      {"ID3v1 question mark beside an equal ID3v2 field",
+       MakeTag({.title = "Why?"}),
+       {.title = "Why?",
+        .artist = std::nullopt,
+        .album = std::nullopt,
+        .year = std::nullopt,
+        .genre = std::nullopt},
        {"Unkn0wn - \"Why?\"", "Joint Stereo"}},
   };
-  for (const Row& row : rows) EXPECT_EQ(MpegDescription(WithId3v2(row.tag, row.id3v2)), row.lines) << row.what;
+  for (const Row& row : rows)
+    EXPECT_EQ(MpegDescription(WithId3v2(row.tag, row.id3v2)), row.lines) << row.what;
 }
 
 TEST(MpegDescription, LongId3v2FieldsStillFitALine) {
   const std::string longest(kId3v2FieldLimit, 'x');
-  const Lines lines = MpegDescription(
-      WithId3v2("", {.title = longest, .artist = longest, .album = longest, .year = "2001", .genre = longest}));
+  const Lines lines = MpegDescription(WithId3v2(
+      "",
+      {.title = longest, .artist = longest, .album = longest, .year = "2001", .genre = longest}));
   ASSERT_EQ(lines.size(), 3u);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 255u);
 }

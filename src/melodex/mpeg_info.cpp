@@ -1,6 +1,5 @@
 #include "melodex/mpeg_info.h"
 
-
 #include "melodex/ascii_case.h"
 #include "melodex/clean_field.h"
 #include "melodex/frame_search.h"
@@ -54,7 +53,8 @@ namespace {
 // Reads the ID3v2 tags at `start` and the frame header behind them into
 // `info`; leaves the header bits empty when a tag runs past the end of the
 // file or no frame header follows.
-void ReadBehindId3v2(InputFile& file, std::uint64_t start, const Id3v2Header& first, MpegInfo& info) {
+void ReadBehindId3v2(InputFile& file, std::uint64_t start, const Id3v2Header& first,
+                     MpegInfo& info) {
   const std::uint64_t size = file.Size();
   std::uint64_t at = start;
   std::optional<Id3v2Header> header = first;

@@ -5,7 +5,8 @@
 // A file may be wrapped in a RIFF header of 70 bytes, behind which the audio
 // data starts. The audio data may open with one or more ID3v2 tags (see
 // id3v2_tag.h), behind which the first frame header is searched (see
-// frame_search.h); without them the audio data opens with it. The ID3v1 tag is the last 128 bytes of the file:
+// frame_search.h); without them the audio data opens with it. The ID3v1 tag is the last 128 bytes
+// of the file:
 //   0..2    "TAG"
 //   3..32   title     fixed width, CP1251, padded with NULs or blanks
 //   33..62  artist    (the same)

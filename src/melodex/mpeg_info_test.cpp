@@ -145,13 +145,15 @@ TEST(ReadMpegInfo, LeadingId3v2TagsAreSkippedToTheFirstFrameHeader) {
   };
   const Row rows[] = {
       {"one tag", title + sync, true},
-      {"one tag with padding", Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}}, 4096) + sync, true},
+      {"one tag with padding",
+       Id3v2Tag(3, {{.id = "TIT2", .data = TextData(0, "Song")}}, 4096) + sync, true},
       {"a 2.4 tag with its footer", artist + sync, true},
       {"two tags", title + artist + sync, true},
       {"junk behind the tag", title + std::string("\xFF\x00junk", 6) + sync, true},
       {"RIFF header, then the tag", "RIFF" + std::string(66, 'x') + title + sync, true},
       {"a tag and nothing more", title, false},
-      {"frame header too far behind the tag", title + std::string(kFrameSearchLimit, '\0') + sync, false},
+      {"frame header too far behind the tag", title + std::string(kFrameSearchLimit, '\0') + sync,
+       false},
       {"frame sync only inside the ID3v1 tag",
        title + std::string(10, '\0') + MakeTag({.title = "\xFF\xFB\x90\x44"}), false},
   };

@@ -27,7 +27,8 @@ TEST(UnicodeToOem, CharactersCp866LacksGetReadableStandIns) {
       {U"5\u20AC", "5EUR"},
       {U"\u0406\u0456 \u0490\u0491", "Ii Гг"_oem},
       {U"\u0406\u0432\u0430\u043D \u0490\u0430\u043D\u0434\u0437\u044E\u043A", "Iван Гандзюк"_oem},
-      {U"\u0402\u043E\u0440\u0452\u0435 \u0408\u043E\u0432\u0430\u043D \u0409\u0443\u0431\u0430 \u0422\u0430\u0434\u0438\u045B",
+      {U"\u0402\u043E\u0440\u0452\u0435 \u0408\u043E\u0432\u0430\u043D \u0409\u0443\u0431\u0430 "
+       U"\u0422\u0430\u0434\u0438\u045B",
        "Джордже Йован Льуба Тадич"_oem},
       {U"Beyonc\u00E9, Mot\u00F6rhead, Stra\u00DFe, \u0141\u00F3d\u017A, \u0160ko\u0161",
        "Beyonce, Motorhead, Strasse, Lodz, Skos"},
