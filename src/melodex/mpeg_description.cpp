@@ -52,12 +52,17 @@ std::string AlbumLine(const MpegInfo& info) {
   return line;
 }
 
+// The genre: the ID3v1 tag's where it is known, else the ID3v2 tag's. An
+// ID3v1 "Other" gives way to an ID3v2 genre: taggers write it for a genre
+// that the ID3v1 table lacks.
 std::string GenreLine(const MpegInfo& info) {
+  const std::optional<std::string_view> id3v1 = Genre(info);
+  const bool id3v2Known = info.id3v2.genre && IsKnown(*info.id3v2.genre);
   std::string line;
-  if (const std::optional<std::string_view> genre = Genre(info)) {
-    line = *genre;
-  } else if (info.id3v2.genre && IsKnown(*info.id3v2.genre)) {
+  if (id3v2Known && (!id3v1 || *id3v1 == "Other")) {
     line = *info.id3v2.genre;
+  } else if (id3v1) {
+    line = *id3v1;
   }
   if (!line.empty()) line += ", ";
   line += ChannelMode(info);

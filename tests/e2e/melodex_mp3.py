@@ -59,6 +59,8 @@ def id3v2_cases(check, d, audio):
         ("v2-utf16-only.mp3", ["--id3v2-only", "--id3v2-utf16", "--tt", "Гуцулка Ксеня — «Червона рута»",
                                "--ta", "Іво Бобул", "--ty", "2001"],
          ['Iво Бобул - "Гуцулка Ксеня - \"Червона рута\""', "(Year: 2001)", "Joint Stereo"]),
+        # A genre outside the ID3v1 table: lame writes "Other" into the ID3v1 tag.
+        ("v2-genre.mp3", ["--add-id3v2", "--tt", "Song", "--tg", "Шансон"], ['Unkn0wn - "Song"', "Шансон, Joint Stereo"]),
         ("v2-mono.mp3", ["--id3v2-only", "-m", "m", "--ta", "Solo"], ['Solo - "Unkn0wn"', "Mono :-("]),
     ]
     for name, options, lines in lame_cases:
