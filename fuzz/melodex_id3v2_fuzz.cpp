@@ -5,17 +5,11 @@
 // the file (the stand-in file aborts), and the description must hold two or
 // three lines of at most 255 bytes with no control byte in any of them.
 //
-// Build and run (from the repository root):
-//   mkdir -p build-fuzz && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc
-//   fuzz/melodex_id3v2_fuzz.cpp
-//   src/melodex/{ansi_to_oem,ascii_case,clean_field,frame_search,genre_table,id3v2_genre,id3v2_tag,id3v2_text,mpeg_description,mpeg_info,trim,unicode_to_oem}.cpp
-//   -o build-fuzz/melodex_id3v2_fuzz build-fuzz/melodex_id3v2_fuzz -dict=fuzz/melodex_id3v2.dict
-//   -max_total_time=600 build-fuzz/melodex_id3v2_corpus
-//
 // The input is the file from its first byte; when it does not open with
 // "ID3", a header is put in front of it (version and flags from its first
 // bytes) so that most runs go through the tag walk. Seeds: MP3s made by lame
-// with --add-id3v2 and --id3v2-only.
+// with --add-id3v2 and --id3v2-only. Built with ARBOLET_FUZZ and run by
+// scripts/fuzz.sh.
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,7 @@ import struct
 import sys
 
 import melodex_support as mx
+from peers import Peers
 
 CYRILLIC_TITLE = "Группа крови"
 CYRILLIC_ARTIST = "Кино"
@@ -133,10 +134,9 @@ def main():
         os.mkdir(os.path.join(d, "folder.mp3"))
         mx.write(os.path.join(d, "tiny.mp3"), b"\xff\xfb")
         no_mpeg_audio(check, d, ["missing.mp3", "pcm.mp3", "folder.mp3", "tiny.mp3"])
-    if not mx.have_lame():
-        if check.failures:
-            check.finish()
-        mx.skip("lame not installed: only the files that are no MPEG audio were checked")
+    peers = Peers()
+    if peers.skip("the files encoded by lame", "lame"):
+        sys.exit(peers.verdict(check.failures))
     with mx.temporary_directory() as d:
         full = mx.lame(d, "full.mp3", ["--id3v1-only", "--tt", "Title", "--ta", "Artist",
                                        "--tl", "Album", "--ty", "1999", "--tg", "Jazz"])

@@ -2,6 +2,7 @@
 a temporary directory and spelling what it must print."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
