@@ -81,7 +81,7 @@ class ArchiveLibraryTest : public ::testing::Test {
 
 TEST_F(ArchiveLibraryTest, ZipNamesAreStoredWithTheirDirectories) {
   const std::string zip = Zip({{"README.TXT", "read me\r\n"}, {"sub/FILE_ID.DIZ", "in sub\r\n"}});
-  if (zip.empty()) GTEST_SKIP() << "zip is not installed";
+  if (zip.empty()) ARBOLET_SKIP_WITHOUT_PEER("zip");
   ASSERT_TRUE(library_.Load(LibraryFormat::kZip));
   auto archive = library_.Open(zip, LibraryFormat::kZip);
   ASSERT_TRUE(archive);
@@ -96,7 +96,7 @@ TEST_F(ArchiveLibraryTest, ZipNamesAreStoredWithTheirDirectories) {
 TEST_F(ArchiveLibraryTest, ReadStopsAtTheLimit) {
   const std::string big(40000, 'x');
   const std::string zip = Zip({{"FILE_ID.DIZ", big}});  // deflated by zip
-  if (zip.empty()) GTEST_SKIP() << "zip is not installed";
+  if (zip.empty()) ARBOLET_SKIP_WITHOUT_PEER("zip");
   for (std::size_t limit : {std::size_t{1}, std::size_t{16384}, std::size_t{100000}}) {
     auto archive = library_.Open(zip, LibraryFormat::kZip);
     std::int32_t result = 1;
@@ -168,7 +168,7 @@ TEST_F(ArchiveLibraryTest, DataThatFailsItsCheckCannotBeRead) {
 
 TEST_F(ArchiveLibraryTest, AnEncryptedEntryCannotBeRead) {
   const std::string zip = Zip({{"FILE_ID.DIZ", "secret\r\n"}}, {"-P", "password"});
-  if (zip.empty()) GTEST_SKIP() << "zip is not installed";
+  if (zip.empty()) ARBOLET_SKIP_WITHOUT_PEER("zip");
   auto archive = library_.Open(zip, LibraryFormat::kZip);
   ASSERT_TRUE(archive);
   std::int32_t result = 0;

@@ -14,7 +14,7 @@ namespace arbolet {
 namespace {
 
 #define REQUIRE_TOOL(tool) \
-  if (!ToolInstalled(tool)) GTEST_SKIP() << "SKIPPED: " tool " not installed"
+  if (!ToolInstalled(tool)) ARBOLET_SKIP_WITHOUT_PEER(tool)
 
 const std::string kDiz = "Best tool ever\r\n";
 const std::string kReadme = "read me, world\r\n";

@@ -211,7 +211,7 @@ class DescribeTest : public ::testing::Test {
 TEST_F(DescribeTest, AZipIsDescribedByTheLibraryAlone) {
   if (!MadeByZip("cool.zip", {{"README.TXT", "read me\r\n"},
                               {"FILE_ID.DIZ", "Cool program   \r\nversion 1.0\r\n"}}))
-    GTEST_SKIP() << "zip is not installed";
+    ARBOLET_SKIP_WITHOUT_PEER("zip");
   config_.Archive = {ArchiverLine("*.zip", "flat")};
   config_.Fetch = {"*.zip " + ToolCommand("write")};
   EXPECT_EQ(Described("cool.zip"), (std::vector<std::string>{"Cool program", "version 1.0"}));
@@ -222,7 +222,7 @@ TEST_F(DescribeTest, AZipIsDescribedByTheLibraryAlone) {
 
 TEST_F(DescribeTest, AZipWhoseDescriptionLiesInADirectoryGoesToTheToolNotTheArchiver) {
   if (!MadeByZip("sub.zip", {{"sub/FILE_ID.DIZ", "not found by the library\r\n"}}))
-    GTEST_SKIP() << "zip is not installed";
+    ARBOLET_SKIP_WITHOUT_PEER("zip");
   config_.Archive = {ArchiverLine("*.zip", "flat")};
   config_.Fetch = {"*.zip " + ToolCommand("write")};
   EXPECT_EQ(Described("sub.zip"),
@@ -266,7 +266,7 @@ TEST_F(DescribeTest, ARarWithoutADescriptionIsHandledSoTheToolFollows) {
 
 TEST_F(DescribeTest, AnArjIsExtractedByArj) {
   if (!MadeByArj("prog.arj", {{"README.TXT", "x"}, {"FILE_ID.DIZ", "Arj program\r\nline 2\r\n"}}))
-    GTEST_SKIP() << "arj is not installed";
+    ARBOLET_SKIP_WITHOUT_PEER("arj");
   config_.Archive = {"*.arj arj x -y"};
   EXPECT_EQ(Described("prog.arj"), (std::vector<std::string>{"Arj program", "line 2"}));
   EXPECT_EQ(log_.Lines(),
@@ -279,7 +279,7 @@ TEST_F(DescribeTest, AnArjIsExtractedByArj) {
 TEST_F(DescribeTest, AnArchiveTheLibraryCannotOpenGoesToTheArchiver) {
   const std::vector<StoredFile> files = {{"FILE_ID.DIZ", "Disguised arj\r\n"}};
   if (!MadeByArj("arj.zip", files) || !MadeByArj("arj.rar", files))
-    GTEST_SKIP() << "arj is not installed";
+    ARBOLET_SKIP_WITHOUT_PEER("arj");
   config_.Archive = {"*.zip,*.rar arj x -y"};
   EXPECT_EQ(Described("arj.zip"), std::vector<std::string>{"Disguised arj"});
   EXPECT_EQ(Described("arj.rar"), std::vector<std::string>{"Disguised arj"});
@@ -292,7 +292,7 @@ TEST_F(DescribeTest, AnArchiveTheLibraryCannotOpenGoesToTheArchiver) {
 
 TEST_F(DescribeTest, AnArchiveWithoutAListedDescriptionIsNotExtracted) {
   if (!MadeByArj("empty.arj", {{"FILE_ID.DIZ", ""}, {"README.TXT", "x"}}))
-    GTEST_SKIP() << "arj is not installed";
+    ARBOLET_SKIP_WITHOUT_PEER("arj");
   AreaFile("junk.zip", "this is no archive of any kind");
   config_.Archive = {ArchiverLine("*.arj,*.zip", "flat")};
   for (const std::string name : {"empty.arj", "junk.zip"}) {

@@ -1,9 +1,11 @@
 #include "shell/test_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -79,6 +81,11 @@ bool TestLog::Has(const std::string& line) const {
   for (const std::string& l : Lines())
     if (l == line) return true;
   return false;
+}
+
+bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 }  // namespace arbolet::testing_support

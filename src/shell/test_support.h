@@ -57,5 +57,16 @@ class TestLog {
   std::size_t opening_size_ = 0;
 };
 
+// True under CI (CI=true), where every peer tool of the tests is installed.
+bool UnderCi();
+
 }  // namespace testing_support
 }  // namespace arbolet
+
+// Skips a test whose peer tool (an archiver, say) is missing; under CI,
+// where every peer is installed, the missing tool fails the test instead.
+#define ARBOLET_SKIP_WITHOUT_PEER(tool)                                                      \
+  do {                                                                                       \
+    if (::arbolet::testing_support::UnderCi()) GTEST_FAIL() << tool " is not installed (CI must have it)"; \
+    GTEST_SKIP() << "SKIPPED: " tool " is not installed";                                    \
+  } while (false)
