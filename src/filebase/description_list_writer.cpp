@@ -8,6 +8,7 @@
 #include "filebase/file_entry_operations.h"
 #include "filebase/list_grammar.h"
 #include "filebase/list_lines.h"
+#include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/text_helpers.h"
 #include "text/cp866_literal.h"
@@ -240,7 +241,7 @@ std::string DescriptionListText(DescriptionList& list) {
       AppendFileEntry(*entry, *prefix, layout, out);
       continue;
     }
-    LogLine(Format("Имя %s не может быть записано в список описаний, запись пропущена"_oem,
+    LogLine(FormatText(1366,
                    {ShownName(entry->FileName)}),
             4);
     left_out.push_back(entry.get());

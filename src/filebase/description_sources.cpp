@@ -22,8 +22,6 @@ namespace arbolet {
 
 namespace {
 
-constexpr std::string_view kZipFound = "Архивы .zip читает библиотека "_oem;
-constexpr std::string_view kRarFound = "Архивы .rar читает библиотека "_oem;
 
 constexpr int kCannotStartText = 361;
 constexpr int kExitCodeText = 362;
@@ -83,7 +81,7 @@ bool LoadLibrary(ArchiveLibrary& library, LibraryFormat format) {
   if (loaded) return true;
   if (!library.Load(format)) return false;
   loaded = true;
-  LogLine(std::string(format == LibraryFormat::kZip ? kZipFound : kRarFound) + library.Name(), kLevelStep);
+  LogLine(FormatText(format == LibraryFormat::kZip ? 1367 : 1368, {library.Name()}), kLevelStep);
   return true;
 }
 

@@ -196,13 +196,13 @@ void ScanFile(FileArea& area, std::string_view directory, const platform::FileIn
   const DiskFile file = ReadDiskFile(info);
   if (IsExcluded(area, file.FileName, place.Backups)) return;
   if (!ListCanHoldName(file.FileName)) {
-    LogLine(Format("Имя файла %s не может быть записано в список описаний, файл пропущен"_oem,
+    LogLine(FormatText(1360,
                    {ShownName(file.FileName)}),
             4);
     return;
   }
   if (file.IsLink && !LinkLeadsIntoTheAreas(directory, file.FileName, place.Areas)) {
-    LogLine(Format("Ссылка %s ведёт за пределы каталогов областей, файл пропущен"_oem,
+    LogLine(FormatText(1361,
                    {JoinPath(directory, file.FileName)}),
             4);
     return;
@@ -214,7 +214,7 @@ void ScanFile(FileArea& area, std::string_view directory, const platform::FileIn
     const auto own = std::find(twins->begin(), twins->end(), ToUpper(file.FileName));
     const std::string& listed = own != twins->end() ? *own : twins->front();
     if (file.FileName != listed) {
-      LogLine(Format("Файл %s пропущен: в списке его имя совпало бы с именем %s"_oem,
+      LogLine(FormatText(1362,
                      {JoinPath(directory, file.FileName), listed}),
               4);
       return;
@@ -226,7 +226,7 @@ void ScanFile(FileArea& area, std::string_view directory, const platform::FileIn
   if (!entry && !twins) entry = FindEntry(area, file.FileName);
   if (twins && file.FileName != twins->front())
     LogLine(
-        Format("Имена файлов %s и %s различаются только регистром букв: в списке это два файла"_oem,
+        FormatText(1363,
                {twins->front(), JoinPath(directory, file.FileName)}),
         4);
   if (entry) {
@@ -245,9 +245,9 @@ void ScanDirectory(std::string_view directory, FileArea& area, const AreaDirecto
   const std::vector<platform::FileInfo> files =
       platform::ListDirectory(directory, platform::Entries::kFilesOnly, &skipped, &links);
   for (const std::string& name : skipped)
-    LogLine(Format("Имя файла не представимо в CP866, файл пропущен: %s"_oem, {name}), 4);
+    LogLine(FormatText(1364, {name}), 4);
   for (const std::string& name : links)
-    LogLine(Format("Ссылка %s ведёт не к файлу, пропущена"_oem, {JoinPath(directory, name)}), 4);
+    LogLine(FormatText(1365, {JoinPath(directory, name)}), 4);
   const ScanPlace place{ListBackupNames(area), CaseTwins(files), areas};
   for (const platform::FileInfo& info : files) {
     if (info.Attributes & (platform::kHidden | platform::kSystem)) continue;
