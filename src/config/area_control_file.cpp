@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "config/area_base.h"
 #include "config/quoted_field.h"
@@ -111,6 +112,18 @@ void RequireDirectory(std::string_view directory) {
   if (!platform::DirectoryExists(directory)) throw Error(GetText(813));
 }
 
+// Texts hold at most 255 characters; the lines that carry them may be
+// longer (a key padded to its column, quotes).
+constexpr std::size_t kMaxText = 255;
+
+const std::string& Limited(const std::string& text) {
+  if (text.size() > kMaxText) throw Error(GetText(515));
+  return text;
+}
+
+// A directory as the base holds it, with its separator.
+std::string DirectoryValue(std::string_view value) { return Limited(AddSeparator(value)); }
+
 // The blank-separated words of a value.
 template <typename Visit>
 void ForEachWord(std::string_view value, Visit visit) {
@@ -127,12 +140,15 @@ void LogWithSource(std::string_view message, std::string_view line, int number,
 
 void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
   switch (key) {
-    case Key::kName: area.Name = UnquoteField(value); break;
-    case Key::kDLPath:
+    case Key::kName: area.Name = Limited(UnquoteField(value)); break;
+    case Key::kDLPath: {
+      std::string directory = DirectoryValue(value);
       RequireDirectory(value);
-      AddDirectory(area.DLPath, AddSeparator(value));
+      AddDirectory(area.DLPath, std::move(directory));
       break;
+    }
     case Key::kFileList:
+      Limited(value);
       if (!value.empty()) RequireDirectory(DirectoryPart(platform::FullPath(value)));
       area.FileList = value;
       break;
@@ -145,14 +161,14 @@ void ApplyAreaKey(FileArea& area, Key key, const std::string& value) {
         throw Error(FormatText(806, {value}));
       break;
     case Key::kCopy_Local: area.Copy_Local = ParseBool(value); break;
-    case Key::kULPath: area.ULPath = AddSeparator(value); break;
+    case Key::kULPath: area.ULPath = DirectoryValue(value); break;
     case Key::kScan_NewFiles: area.Scan_NewFiles = ParseBool(value); break;
     case Key::kDL_Security: area.DL_Security = ParseInteger(value); break;
     case Key::kUL_Security: area.UL_Security = ParseInteger(value); break;
     case Key::kList_Security: area.List_Security = ParseInteger(value); break;
     case Key::kShow_Security: area.Show_Security = ParseInteger(value); break;
-    case Key::kGroup: area.Group = value; break;
-    case Key::kVolumeLabel: area.VolumeLabel = UnquoteField(value); break;
+    case Key::kGroup: area.Group = Limited(value); break;
+    case Key::kVolumeLabel: area.VolumeLabel = Limited(UnquoteField(value)); break;
     case Key::kScan: area.Scan = ParseTriState(value); break;
     case Key::kSorted: area.Sorted = ParseTriState(value); break;
     case Key::kAloneCmt: area.AloneCmt = ParseTriState(value); break;
@@ -167,8 +183,8 @@ void AddAddresses(AddressSet& set, std::string_view value) {
 
 void ApplyEchoKey(FileEcho& echo, Key key, const std::string& value, std::string& pending_area) {
   switch (key) {
-    case Key::kEchoTag: echo.EchoTag = UnquoteField(value); break;
-    case Key::kArea: pending_area = UnquoteField(value); break;
+    case Key::kEchoTag: echo.EchoTag = Limited(UnquoteField(value)); break;
+    case Key::kArea: pending_area = Limited(UnquoteField(value)); break;
     case Key::kParanoia:
       ForEachWord(value, [&](const std::string& word) {
         for (const ParanoiaWord& known : kParanoiaWords) {
@@ -182,7 +198,7 @@ void ApplyEchoKey(FileEcho& echo, Key key, const std::string& value, std::string
       break;
     case Key::kUplink: AddAddresses(echo.Uplinks, value); break;
     case Key::kDownlink: AddAddresses(echo.Downlinks, value); break;
-    case Key::kHook: echo.Hooks.push_back(UnquoteField(value)); break;
+    case Key::kHook: echo.Hooks.push_back(Limited(UnquoteField(value))); break;
     case Key::kState:
       if (const std::optional<EchoState> state = EchoStateNamed(value))
         echo.State = *state;
@@ -195,6 +211,20 @@ void ApplyEchoKey(FileEcho& echo, Key key, const std::string& value, std::string
 
 // ---- writing ----
 
+// The value the reader takes from a key line, prepared as it prepares it;
+// none when it would take the line for another key or a line feed would
+// split it.
+std::optional<std::string> ValueReadBack(std::string_view line, Key key) {
+  if (line.find('\n') != std::string_view::npos) return std::nullopt;
+  KeywordLine split = SplitKeyword(StripComment(line));
+  if (KeyNamed(split.Keyword) != key) return std::nullopt;
+  return std::move(split.Value);
+}
+
+// Writes the records, refusing a value whose line would read back as
+// another one (blanks at its ends, a comment, a line feed, a directory
+// without its separator) or that is longer than 255 characters: the error
+// names the record and the key, and nothing is written.
 class AreaControlWriter {
  public:
   void Area(const FileArea& area);
@@ -206,13 +236,34 @@ class AreaControlWriter {
     text_ += line;
     text_ += kLineEnd;
   }
-  void KeyLine(Key key, std::string_view value) {
+  std::string LineOf(Key key, std::string_view value) const {
     std::string line;
     if (IsHidden(key)) line = kHiddenPrefix;
     line += KeyName(key);
-    Line(PadRight(line, std::max(kKeyWidth, line.size())) + std::string(TrimControls(value)));
+    return PadRight(line, std::max(kKeyWidth, line.size())) + std::string(value);
   }
-  void BoolLine(Key key, bool value) { KeyLine(key, BoolText(value)); }
+  // A value that reads back as `read(value)` gives it.
+  template <typename Read>
+  void CheckedLine(Key key, std::string_view value, const std::string& stored, Read read) {
+    const std::string line = LineOf(key, value);
+    if (stored.size() > kMaxText) Refuse(key, 515);
+    const std::optional<std::string> back = ValueReadBack(line, key);
+    if (!back || read(*back) != stored) Refuse(key, 516);
+    Line(line);
+  }
+  void KeyLine(Key key, const std::string& value) {
+    CheckedLine(key, value, value, [](const std::string& back) { return back; });
+  }
+  void QuotedLine(Key key, const std::string& text) {
+    CheckedLine(key, SingleQuoted(text), text, [](const std::string& back) { return UnquoteField(back); });
+  }
+  void DirectoryLine(Key key, const std::string& directory) {
+    CheckedLine(key, directory, directory, [](const std::string& back) { return AddSeparator(back); });
+  }
+  [[noreturn]] void Refuse(Key key, int reason) const {
+    throw Error(FormatText(record_text_, {record_name_, KeyName(key), GetText(reason)}));
+  }
+  void BoolLine(Key key, bool value) { KeyLine(key, std::string(BoolText(value))); }
   void NumberLine(Key key, std::int32_t value) { KeyLine(key, std::to_string(value)); }
   void TriStateLine(Key key, TriState value) {
     if (value != TriState::kDefault) BoolLine(key, value == TriState::kYes);
@@ -220,17 +271,21 @@ class AreaControlWriter {
   void AddressLines(Key key, const AddressSet& addresses);
 
   std::string text_;
+  int record_text_ = 0;  // the catalogue text that names the record being written
+  std::string record_name_;
 };
 
 void AreaControlWriter::Area(const FileArea& area) {
+  record_text_ = 519;
+  record_name_ = area.Name;
   Line(";");
   Line(kAreaHeader);
-  KeyLine(Key::kName, SingleQuoted(area.Name));
-  for (const std::string& directory : area.DLPath) KeyLine(Key::kDLPath, directory);
+  QuotedLine(Key::kName, area.Name);
+  for (const std::string& directory : area.DLPath) DirectoryLine(Key::kDLPath, directory);
   if (!area.FileList.empty()) KeyLine(Key::kFileList, area.FileList);
-  KeyLine(Key::kFList_Format, kListFormatNames[static_cast<std::size_t>(area.FList_Format)]);
+  KeyLine(Key::kFList_Format, std::string(kListFormatNames[static_cast<std::size_t>(area.FList_Format)]));
   BoolLine(Key::kCopy_Local, area.Copy_Local);
-  if (!area.ULPath.empty()) KeyLine(Key::kULPath, area.ULPath);
+  if (!area.ULPath.empty()) DirectoryLine(Key::kULPath, area.ULPath);
   BoolLine(Key::kScan_NewFiles, area.Scan_NewFiles);
   NumberLine(Key::kDL_Security, area.DL_Security);
   NumberLine(Key::kUL_Security, area.UL_Security);
@@ -240,17 +295,18 @@ void AreaControlWriter::Area(const FileArea& area) {
   TriStateLine(Key::kScan, area.Scan);
   TriStateLine(Key::kSorted, area.Sorted);
   TriStateLine(Key::kAloneCmt, area.AloneCmt);
-  if (area.VolumeLabel) KeyLine(Key::kVolumeLabel, SingleQuoted(*area.VolumeLabel));
-  if (area.LastScan != 0)
-    KeyLine(Key::kLastScan, SingleQuoted(FtnDateText(CalendarTime(area.LastScan))));
+  if (area.VolumeLabel) QuotedLine(Key::kVolumeLabel, *area.VolumeLabel);
+  if (area.LastScan != 0) QuotedLine(Key::kLastScan, FtnDateText(CalendarTime(area.LastScan)));
 }
 
 void AreaControlWriter::Echo(const FileEcho& echo) {
+  record_text_ = 520;
+  record_name_ = echo.EchoTag;
   Line(";");
   Line(std::string(kHiddenPrefix) + std::string(kEchoHeader));
-  KeyLine(Key::kEchoTag, SingleQuoted(echo.EchoTag));
-  if (echo.Area) KeyLine(Key::kArea, SingleQuoted(echo.Area->Name));
-  KeyLine(Key::kState, EchoStateName(echo.State));
+  QuotedLine(Key::kEchoTag, echo.EchoTag);
+  if (echo.Area) QuotedLine(Key::kArea, echo.Area->Name);
+  KeyLine(Key::kState, std::string(EchoStateName(echo.State)));
   if (echo.Paranoia != 0) {
     std::string words;
     for (const ParanoiaWord& known : kParanoiaWords) {
@@ -262,7 +318,7 @@ void AreaControlWriter::Echo(const FileEcho& echo) {
   }
   AddressLines(Key::kUplink, echo.Uplinks);
   AddressLines(Key::kDownlink, echo.Downlinks);
-  for (const std::string& hook : echo.Hooks) KeyLine(Key::kHook, SingleQuoted(hook));
+  for (const std::string& hook : echo.Hooks) QuotedLine(Key::kHook, hook);
 }
 
 // The text an address is written as. The short form leaves out what equals
@@ -285,11 +341,11 @@ void AreaControlWriter::AddressLines(Key key, const AddressSet& addresses) {
     chunk += ' ';
     chunk += AddressText(address);
     if (chunk.size() > kAddressChunk) {
-      KeyLine(key, chunk);
+      KeyLine(key, chunk.substr(1));
       chunk.clear();
     }
   }
-  if (!chunk.empty()) KeyLine(key, chunk);
+  if (!chunk.empty()) KeyLine(key, chunk.substr(1));
 }
 
 }  // namespace

@@ -27,6 +27,11 @@
 // characters; an address whose short form would read back as another one is
 // written in full with its point. Lines end with carriage return and line
 // feed.
+//
+// Texts (names, tags, paths with their separator, groups, labels, hooks)
+// hold at most 255 characters; the lines that carry them may be longer and
+// are read whole. A longer text is an error of its line; a value that its
+// line would not give back is refused by the writer.
 
 #include <cstddef>
 #include <functional>
@@ -46,7 +51,11 @@ void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_
                          const std::function<void(std::size_t)>& progress = {});
 
 // The whole file for `base`: every area in base order, then every echo.
-// Virtual areas live only in memory and are left out.
+// Virtual areas live only in memory and are left out. A value that would not
+// read back as itself (longer than 255 characters, blanks at its ends, a
+// comment, a line feed, a directory without its separator) raises Error
+// with catalogue text 519 or 520, naming the area or echo, the key and the
+// reason (515 or 516).
 std::string AreaControlFileText(const AreaBase& base);
 
 }  // namespace arbolet

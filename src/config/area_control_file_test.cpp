@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/area_base.h"
+#include "config/long_path_test_support.h"
 #include "ftn/ftn_date.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -15,6 +16,7 @@
 namespace arbolet {
 namespace {
 
+using testing_support::LongDirectory;
 using testing_support::TempDir;
 using testing_support::TestLog;
 
@@ -47,9 +49,11 @@ class AreaControlFileTest : public ::testing::Test {
   void ExpectLineError(int number, const std::string& message, const std::string& line) {
     const std::string head =
         "! " + std::string(kFile) + " (" + std::to_string(number) + ") " + message;
+    // The log cuts its lines to 255 characters.
+    const std::string quoted = ("> " + line).substr(0, 255);
     const std::vector<std::string> lines = log_.Lines();
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i] == head && lines[i + 1] == "> " + line) return;
+      if (lines[i] == head && lines[i + 1] == quoted) return;
     ADD_FAILURE() << "missing log lines: " << head << " / > " << line;
   }
 
@@ -437,6 +441,112 @@ TEST_F(AreaControlFileTest, EchoesAreHeldInTagOrder) {
   EXPECT_EQ(base->Echoes()[0]->EchoTag, "A");
   EXPECT_EQ(base->Echoes()[1]->EchoTag, "b");
   EXPECT_EQ(base->Echoes()[2]->EchoTag, "C");
+}
+
+// The writer pads key names to 20 columns, so values of up to 255
+// characters make longer lines; the reader takes such lines whole.
+TEST_F(AreaControlFileTest, ValuesOfUpTo255CharactersSurviveASaveAndALoad) {
+  const std::string soft = LongDirectory(dir_, 239) + "/";
+  const std::string deep = LongDirectory(dir_, 254) + "/";
+  const std::string list = soft + std::string(255 - soft.size(), 'l');
+  const std::string name = "Bob's " + std::string(243, 'n') + " ;area";
+  const std::string group(255, 'g');
+  const std::string hook = std::string(240, 'h') + " 'x' ;y";
+  const std::string text = "[FileArea]\nName '" + std::string("Bob''s ") + std::string(243, 'n') + " ;area'\nDLPath " +
+                           soft + "\nDLPath " + deep + "\nFileList " + list + "\nULPath " + deep + "\nGroup " + group +
+                           "\n[FileEcho]\nEchoTag 'E'\nArea '" + "Bob''s " + std::string(243, 'n') +
+                           " ;area'\nHook '" + std::string(240, 'h') + " ''x'' ;y'\n";
+  const auto base = Read(text);
+  EXPECT_FALSE(log_.log().HasWarnings());
+  ASSERT_EQ(base->Areas().size(), 1u);
+  const FileArea& area = *base->Areas()[0];
+  EXPECT_EQ(area.Name, name);
+  EXPECT_EQ(area.DLPath, (DirectorySet{soft, deep}));
+  EXPECT_EQ(area.FileList, list);
+  EXPECT_EQ(area.ULPath, deep);
+  EXPECT_EQ(area.Group, group);
+  ASSERT_EQ(base->Echoes().size(), 1u);
+  EXPECT_EQ(base->Echoes()[0]->Area, &area);
+  EXPECT_EQ(base->Echoes()[0]->Hooks, PatternCommandList{hook});
+
+  const std::string written = AreaControlFileText(*base);
+  const auto again = Read(written);
+  EXPECT_FALSE(log_.log().HasWarnings());
+  ExpectSameBase(*base, *again);
+  EXPECT_EQ(AreaControlFileText(*again), written);
+}
+
+// What the file could not carry back is refused with the line; the record
+// keeps the rest.
+TEST_F(AreaControlFileTest, ValuesLongerThan255CharactersAreRefusedWithTheLine) {
+  const std::string full = LongDirectory(dir_, 255);  // 256 characters with the separator
+  const std::string name(256, 'n');
+  const std::string group(256, 'g');
+  const auto base = Read("[FileArea]\nName '" + name + "'\nDLPath " + full + "\nGroup " + group +
+                         "\nGroup G\n[FileEcho]\nEchoTag '" + std::string(256, 't') + "'\nHook '" +
+                         std::string(256, 'h') + "'\n");
+  ExpectLineError(2, GetText(515), "Name '" + name + "'");
+  ExpectLineError(3, GetText(515), "DLPath " + full);
+  ExpectLineError(4, GetText(515), "Group " + group);
+  ExpectLineError(7, GetText(515), "EchoTag '" + std::string(256, 't') + "'");
+  ExpectLineError(8, GetText(515), "Hook '" + std::string(256, 'h') + "'");
+  ASSERT_EQ(base->Areas().size(), 1u);
+  EXPECT_EQ(base->Areas()[0]->Name, "");
+  EXPECT_TRUE(base->Areas()[0]->DLPath.empty());
+  EXPECT_EQ(base->Areas()[0]->Group, "G");
+  ASSERT_EQ(base->Echoes().size(), 1u);
+  EXPECT_TRUE(base->Echoes()[0]->Hooks.empty());
+}
+
+// Values set in memory that no line would give back: the file is not
+// written, and the error names the record and the key.
+TEST_F(AreaControlFileTest, TheWriterRefusesValuesThatWouldReadBackAsOthers) {
+  struct Case {
+    std::string what;
+    void (*set)(FileArea&, FileEcho&);
+    std::string expected;  // 519 or 520 with the record, the key and the reason
+  };
+  const auto area_error = [](const char* key, int reason) {
+    return FormatText(519, {"A", key, GetText(reason)});
+  };
+  const auto echo_error = [](const char* key, int reason) {
+    return FormatText(520, {"E", key, GetText(reason)});
+  };
+  const Case cases[] = {
+      {"long group", [](FileArea& a, FileEcho&) { a.Group = std::string(256, 'g'); }, area_error("Group", 515)},
+      {"blank group", [](FileArea& a, FileEcho&) { a.Group = " g"; }, area_error("Group", 516)},
+      {"comment in a group", [](FileArea& a, FileEcho&) { a.Group = "g ;h"; }, area_error("Group", 516)},
+      {"line feed in a label", [](FileArea& a, FileEcho&) { a.VolumeLabel = "a\nb"; },
+       area_error("VolumeLabel", 516)},
+      {"long directory", [](FileArea& a, FileEcho&) { a.DLPath.insert("/" + std::string(255, 'd')); },
+       area_error("DLPath", 515)},
+      {"blank list", [](FileArea& a, FileEcho&) { a.FileList = "/files.bbs "; }, area_error("FileList", 516)},
+      {"upload directory", [](FileArea& a, FileEcho&) { a.ULPath = "/up"; }, area_error("ULPath", 516)},
+      {"long hook", [](FileArea&, FileEcho& e) { e.Hooks = {std::string(256, 'h')}; }, echo_error("Hook", 515)},
+      {"line feed in a hook", [](FileArea&, FileEcho& e) { e.Hooks = {"a\nb"}; }, echo_error("Hook", 516)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AreaBase base;
+    FileArea& area = base.AddArea(std::make_unique<FileArea>("A"));
+    FileEcho* echo = base.AddEcho(std::make_unique<FileEcho>("E"));
+    c.set(area, *echo);
+    try {
+      AreaControlFileText(base);
+      ADD_FAILURE() << "written";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Text(), c.expected);
+    }
+  }
+
+  // Save leaves the old file as it was.
+  Config config;
+  config.FileAreaCtl = dir_.Write("FileArea.Ctl", "old contents");
+  AreaBase base;
+  base.AddArea(std::make_unique<FileArea>("A")).Group = "g ";
+  EXPECT_THROW(base.Save(config), Error);
+  EXPECT_TRUE(base.Modified);
+  EXPECT_EQ(dir_.Read("FileArea.Ctl"), "old contents");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config_keys.h"
+#include "config/program_path.h"
 #include "config/text_lines.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -48,7 +49,7 @@ SortedTextSet ReadAvailAreas(const AvailEntry& entry) {
   ScopedStatus status(text);
   std::string contents;
   try {
-    contents = platform::ReadWholeFile(entry.FileName);
+    contents = platform::ReadWholeFile(ProgramPath(entry.FileName));
   } catch (const IoError&) {
     return areas;
   }
@@ -64,7 +65,7 @@ SortedTextSet ReadAvailAreas(const AvailEntry& entry) {
 // A place under the program directory, named in full and made as its row
 // says so that the file loads again without errors.
 std::string MakePlace(InProgramDirectory place) {
-  const std::string path = AddSeparator(platform::ProgramDirectory()) + std::string(place.Relative);
+  const std::string path = ProgramPath(place.Relative);
   if (place.Made == PlaceMade::kDirectory) {
     platform::CreateDirectories(path);
     return path;
@@ -89,9 +90,21 @@ class DefaultStore {
     if (Holds<std::uint8_t>()) Field<std::uint8_t>() = static_cast<std::uint8_t>(value);
     else Field<int>() = value;
   }
-  void operator()(std::string_view text) const { Field<std::string>() = std::string(text); }
+  // A name of a file is given as the sysop would write it, and its field
+  // holds the path it stands for.
+  void operator()(std::string_view text) const {
+    if (!IsPathType(key_.Type)) {
+      Field<std::string>() = std::string(text);
+      return;
+    }
+    Field<std::string>() = ProgramPath(text);
+    config_.NamesAsGiven[std::string(key_.Name)] = std::string(text);
+  }
   void operator()(const FtnAddress& address) const { Field<FtnAddress>() = address; }
-  void operator()(InProgramDirectory place) const { Field<std::string>() = MakePlace(place); }
+  void operator()(InProgramDirectory place) const {
+    Field<std::string>() = MakePlace(place);
+    config_.NamesAsGiven.erase(std::string(key_.Name));
+  }
   // Records have no defaults of their own (a sound table gives them none).
   void operator()(std::span<const std::string_view> items) const {
     switch (key_.Type) {

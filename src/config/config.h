@@ -7,6 +7,7 @@
 // which are never written.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,7 +57,8 @@ struct Link {
 };
 
 // An uplink's list of offered echoes; the tags are read from FileName on
-// first need.
+// first need. FileName is kept as written: a relative name is one of the
+// program directory (program_path.h).
 struct AvailEntry {
   FtnAddress Address;
   bool Inactive = false;
@@ -144,6 +146,14 @@ class Config {
   std::string Passthrough;
   std::string AreaFixHelp;
   std::string HatchPw;
+
+  // The names of files and directories as the file (or an editor) gave
+  // them, by keyword: a relative name stays relative when the file is
+  // written back. The fields of those keys hold the paths the names stand
+  // for (program_path.h), which is what the runs use; a name is written in
+  // place of its path only while the field still holds that path, so a
+  // path set anew is written as it is.
+  std::map<std::string, std::string> NamesAsGiven;
 
   PatternCommandList Archive;
   PatternCommandList Fetch;

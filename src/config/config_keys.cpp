@@ -87,10 +87,10 @@ constexpr ConfigKey kKeys[] = {
     {"BuildNewRep",    "FileList",   kBool,          &Config::BuildNewRep,    kYes,                        kAlways},
     {"BuildBestArea",  "FileList",   kBool,          &Config::BuildBestArea,  kNo,                         kAlways},
     {"FileAreaCtl",    "FileList",   kProgramFile,   &Config::FileAreaCtl,    EmptyFile("FileArea.Ctl"),   kUnlessEmpty},
-    {"AllFilesList",   "FileList",   kText,          &Config::AllFilesList,   "AllFiles.Txt"sv,            kUnlessEmpty},
-    {"NewFilesList",   "FileList",   kText,          &Config::NewFilesList,   "NewFiles.Txt"sv,            kUnlessEmpty},
-    {"FreqDirList",    "FileList",   kText,          &Config::FreqDirList,    FileName("fido/freq.dir"),   kUnlessEmpty},
-    {"MagicFiles",     "FileList",   kText,          &Config::MagicFiles,     EmptyFile("fido/freq.als"),  kUnlessEmpty},
+    {"AllFilesList",   "FileList",   kFileName,      &Config::AllFilesList,   "AllFiles.Txt"sv,            kUnlessEmpty},
+    {"NewFilesList",   "FileList",   kFileName,      &Config::NewFilesList,   "NewFiles.Txt"sv,            kUnlessEmpty},
+    {"FreqDirList",    "FileList",   kFileName,      &Config::FreqDirList,    FileName("fido/freq.dir"),   kUnlessEmpty},
+    {"MagicFiles",     "FileList",   kFileName,      &Config::MagicFiles,     EmptyFile("fido/freq.als"),  kUnlessEmpty},
     {"AllFilesScript", "FileList",   kProgramFile,   &Config::AllFilesScript, "AllFiles.Scr"sv,            kUnlessEmpty},
     {"NewFilesScript", "FileList",   kProgramFile,   &Config::NewFilesScript, "NewFiles.Scr"sv,            kUnlessEmpty},
     // The scripts of these lists are named in the Poster and Finder lines.
@@ -124,7 +124,7 @@ constexpr ConfigKey kKeys[] = {
     {"AutoCreate",     "FileEcho",   kDirectory,     &Config::AutoCreate,     Directory("files/fileecho"), kUnlessEmpty},
     {"Passthrough",    "FileEcho",   kDirectory,     &Config::Passthrough,    Directory("fido/pass"),      kUnlessEmpty},
     {"HatchPw",        "FileEcho",   kText,          &Config::HatchPw,        "Replace_me_at_setup!!!!"sv, kUnlessEmpty},
-    {"AreaFixHelp",    "FileEcho",   kText,          &Config::AreaFixHelp,    "AreaMgr.Hlp"sv,             kUnlessEmpty},
+    {"AreaFixHelp",    "FileEcho",   kFileName,      &Config::AreaFixHelp,    "AreaMgr.Hlp"sv,             kUnlessEmpty},
     {"Robot",          "FileEcho",   kPatternList,   &Config::Robots,         Items(d::kRobots),           kEachItem},
 
     {"",               "Links",      kLink,          &Config::Links,          kNoItems,                    kEachItem},
@@ -159,7 +159,7 @@ constexpr bool Holds(const KeyField& field) {
   return std::holds_alternative<T Config::*>(field);
 }
 
-constexpr bool IsTextType(KeyType type) { return type == kText || type == kDirectory || type == kProgramFile; }
+constexpr bool IsTextType(KeyType type) { return type == kText || IsPathType(type); }
 constexpr bool IsListType(KeyType type) { return type >= kPatternList; }
 constexpr bool IsRecordType(KeyType type) { return type >= kPoster; }
 
@@ -168,7 +168,7 @@ constexpr bool FieldFits(KeyType type, const KeyField& field) {
     case kBool: return Holds<bool>(field) || Holds<std::uint8_t>(field);
     case kInteger: return Holds<int>(field);
     case kChoice: return Holds<std::uint8_t>(field);
-    case kText: case kDirectory: case kProgramFile: return Holds<std::string>(field);
+    case kText: case kDirectory: case kProgramFile: case kFileName: return Holds<std::string>(field);
     case kAddress: case kBaseAddress: return Holds<FtnAddress>(field);
     case kPatternList: case kCommandList: return Holds<std::vector<std::string>>(field);
     case kSortedTextSet: return Holds<SortedTextSet>(field);
@@ -275,6 +275,7 @@ std::string_view TypeName(KeyType type) {
     case kText: return "text";
     case kDirectory: return "directory";
     case kProgramFile: return "file";
+    case kFileName: return "file name";
     case kAddress: case kBaseAddress: return "address";
     case kPatternList: return "pattern";
     case kCommandList: return "masks and command";

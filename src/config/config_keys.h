@@ -38,8 +38,12 @@ enum class KeyType : std::uint8_t {
   kInteger,             // a decimal whole number
   kChoice,              // 0, 1 or 2, into a byte field
   kText,                // stored unchanged
-  kDirectory,           // stored unchanged; empty or an existing directory
-  kProgramFile,         // an existing file; a bare name is one of the program directory
+  // Names of files and directories: a relative name is one of the program
+  // directory (program_path.h); the field holds the path, and the name is
+  // written back as it was given (Config::NamesAsGiven).
+  kDirectory,           // empty or an existing directory
+  kProgramFile,         // empty or an existing file
+  kFileName,            // a file that need not exist yet (the lists the runs write)
   kAddress,             // a FidoNet address, in full form when written
   kBaseAddress,         // an address that also becomes the base of the addresses read after it
   kPatternList,         // one wildcard pattern per line, in file order
@@ -141,5 +145,22 @@ struct KeyListing {
 
 // Every key of the table in table order.
 std::vector<KeyListing> ListConfigKeys(const ConfigTable& table);
+
+// True for the kinds of value that name a file or a directory.
+constexpr bool IsPathType(KeyType type) {
+  return type == KeyType::kDirectory || type == KeyType::kProgramFile || type == KeyType::kFileName;
+}
+
+// Sets the key's value from its text, as a line of the file gives it: the
+// text is converted and checked as the key's type says, and for a list key
+// it adds an item. Refused, with Error carrying the text the sysop reads,
+// are texts that are no value of the type, and values that the file could
+// not carry back: a text longer than 255 characters (catalogue text 515),
+// and a value whose line would read back as another one (516: blanks at
+// its ends, a comment, a line feed, an item that reads as a header or
+// not at all). The field then keeps its value. The reader sets every value
+// through here; so do editors, so that what they accept is written back
+// as it is.
+void SetKeyValue(Config& config, const ConfigKey& key, std::string_view text);
 
 }  // namespace arbolet

@@ -128,10 +128,10 @@ TEST(ConfigKeys, ListingGivesEveryKeyWithItsSectionTypeAndNewFileValue) {
       {"FileList", "BuildNewRep", "bool", {"Yes"}, kAlways},
       {"FileList", "BuildBestArea", "bool", {"No"}, kAlways},
       {"FileList", "FileAreaCtl", "file", {p + "FileArea.Ctl"}, kUnlessEmpty},
-      {"FileList", "AllFilesList", "text", {"AllFiles.Txt"}, kUnlessEmpty},
-      {"FileList", "NewFilesList", "text", {"NewFiles.Txt"}, kUnlessEmpty},
-      {"FileList", "FreqDirList", "text", {p + "fido/freq.dir"}, kUnlessEmpty},
-      {"FileList", "MagicFiles", "text", {p + "fido/freq.als"}, kUnlessEmpty},
+      {"FileList", "AllFilesList", "file name", {"AllFiles.Txt"}, kUnlessEmpty},
+      {"FileList", "NewFilesList", "file name", {"NewFiles.Txt"}, kUnlessEmpty},
+      {"FileList", "FreqDirList", "file name", {p + "fido/freq.dir"}, kUnlessEmpty},
+      {"FileList", "MagicFiles", "file name", {p + "fido/freq.als"}, kUnlessEmpty},
       {"FileList", "AllFilesScript", "file", {"AllFiles.Scr"}, kUnlessEmpty},
       {"FileList", "NewFilesScript", "file", {"NewFiles.Scr"}, kUnlessEmpty},
       {"FileList", "NewRepScript", "text", {}, kNever},
@@ -160,7 +160,7 @@ TEST(ConfigKeys, ListingGivesEveryKeyWithItsSectionTypeAndNewFileValue) {
       {"FileEcho", "AutoCreate", "directory", {p + "files/fileecho"}, kUnlessEmpty},
       {"FileEcho", "Passthrough", "directory", {p + "fido/pass"}, kUnlessEmpty},
       {"FileEcho", "HatchPw", "text", {"Replace_me_at_setup!!!!"}, kUnlessEmpty},
-      {"FileEcho", "AreaFixHelp", "text", {"AreaMgr.Hlp"}, kUnlessEmpty},
+      {"FileEcho", "AreaFixHelp", "file name", {"AreaMgr.Hlp"}, kUnlessEmpty},
       {"FileEcho", "Robot", "pattern", {"AllFix", "FileFix", "T-Fix", "Arbolet"}, kEachItem},
       {"Links", "", "address, 'password'[, flavour and flags]", {}, kEachItem},
       {"Avail", "", "address, 'file'[, Inactive]", {}, kEachItem},
@@ -211,8 +211,9 @@ class ConfigKeysTest : public ::testing::Test {
   void ExpectLineError(int line_number, const std::string& message, const std::string& line) {
     const std::string head =
         "! " + home_.File("arbolet.Cfg") + " (" + std::to_string(line_number) + ") " + message;
-    EXPECT_TRUE(log_.Has(head)) << head;
-    EXPECT_TRUE(log_.Has("> " + line)) << line;
+    EXPECT_TRUE(log_.Has(head.substr(0, 255))) << head;
+    // The log cuts its lines to 255 characters.
+    EXPECT_TRUE(log_.Has(("> " + line).substr(0, 255))) << line;
   }
 
   TempDir home_;
@@ -430,6 +431,7 @@ void FillRandomly(Config& c, const ConfigKey& key, RandomValues& r) {
     case KeyType::kText: FieldOf<std::string>(c, key) = r.MaybeWord(120); break;
     case KeyType::kDirectory: FieldOf<std::string>(c, key) = r.Directory(); break;
     case KeyType::kProgramFile: FieldOf<std::string>(c, key) = r.File(); break;
+    case KeyType::kFileName: FieldOf<std::string>(c, key) = r.Coin() ? std::string() : "/" + r.Word(120); break;
     case KeyType::kAddress: FieldOf<FtnAddress>(c, key) = r.Address(); break;
     // Addresses are written without a zero point, which reads as the point
     // of the base address: the node's own address has none.
@@ -475,7 +477,8 @@ std::vector<std::string> Carried(const Config& c, const ConfigKey& key) {
     case KeyType::kBool: return {FieldOf<bool>(c, key) ? "true" : "false"};
     case KeyType::kInteger: return {std::to_string(FieldOf<int>(c, key))};
     case KeyType::kChoice: return {std::to_string(FieldOf<std::uint8_t>(c, key))};
-    case KeyType::kText: case KeyType::kDirectory: case KeyType::kProgramFile: return {FieldOf<std::string>(c, key)};
+    case KeyType::kText: case KeyType::kDirectory: case KeyType::kProgramFile: case KeyType::kFileName:
+      return {FieldOf<std::string>(c, key)};
     case KeyType::kAddress: case KeyType::kBaseAddress: return {address(FieldOf<FtnAddress>(c, key))};
     case KeyType::kPatternList: case KeyType::kCommandList: return FieldOf<std::vector<std::string>>(c, key);
     case KeyType::kSortedTextSet: {

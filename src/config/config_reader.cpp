@@ -1,20 +1,21 @@
 // Reading the main configuration: line by line, each line prepared, matched
-// against its section and keyword in the key table, converted as the key's
-// type says and stored in its field; an error of a line is logged with the
-// line and the field keeps its earlier value.
+// against its section and keyword in the key table, and set through
+// SetKeyValue, which converts and checks the value as the key's type says;
+// an error of a line is logged with the line and the field keeps its
+// earlier value.
 
 #include "config/config.h"
 #include "config/config_keys.h"
+#include "config/config_lines.h"
+#include "config/program_path.h"
 #include "config/quoted_field.h"
 #include "config/text_lines.h"
 #include "ftn/message.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
-#include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/user_interface.h"
-#include "text/case_table.h"
 #include "text/error.h"
 
 namespace arbolet {
@@ -29,13 +30,37 @@ Error LineError(int number, std::initializer_list<FormatArg> args = {}) {
 
 std::uint8_t ParseChoice(std::string_view text) {
   const int value = ParseInteger(text);
-  if (value < 0 || value > 2) throw Error("Range check error");
+  if (value < 0 || value > 2) throw LineError(517, {text});
   return static_cast<std::uint8_t>(value);
 }
 
-std::string ParseDirectory(std::string_view value) {
-  CheckDirectory(value, DirectoryCheck::kRequire);
-  return std::string(value);
+// The node's address is the base of the addresses read after it, so it is
+// read on its own: what it leaves out is 0, not what an earlier address of
+// this process had.
+FtnAddress ParseBaseAddress(std::string_view text) {
+  const FtnAddress before = BaseAddress();
+  SetBaseAddress({});
+  FtnAddress address;
+  const bool parsed = FtnAddress::TryParse(text, address);
+  SetBaseAddress(parsed ? address : before);
+  if (!parsed) FtnAddress::Parse(text);  // raises the address error
+  return address;
+}
+
+// The path a name stands for, checked as its type says; errors name it as
+// it was written.
+std::string PathOf(KeyType type, std::string_view name) {
+  std::string path = ProgramPath(name);
+  if (name.empty()) return path;
+  if (type == KeyType::kDirectory && !platform::DirectoryExists(path)) throw LineError(553, {name});
+  if (type == KeyType::kProgramFile && !platform::FileExists(path)) throw LineError(554, {name});
+  return path;
+}
+
+void SetPath(Config& config, const ConfigKey& key, std::string_view name) {
+  CheckWritable(key.Name, name);
+  FieldOf<std::string>(config, key) = PathOf(key.Type, name);
+  config.NamesAsGiven[std::string(key.Name)] = std::string(name);
 }
 
 PostRequest NewRequest(const Config& config) {
@@ -45,130 +70,40 @@ PostRequest NewRequest(const Config& config) {
   return request;
 }
 
-void ReadPoster(const Config& config, std::vector<PostRequest>& posters, std::string_view line) {
-  std::vector<std::string> fields = SplitFields(line);
-  if (fields.size() == 6) fields.push_back("'NewRep.Scr'");
-  if (fields.size() != 7) throw LineError(753);
-  PostRequest request = NewRequest(config);
-  request.Area = fields[0];
-  request.From = fields[1];
-  request.Orig = FtnAddress::Parse(fields[2]);
-  request.To = fields[3];
-  request.Dest = FtnAddress::Parse(fields[4]);
-  request.Subject = fields[5];
-  request.Script = UnquoteField(fields[6]);
-  posters.push_back(std::move(request));
-}
-
-void ReadFinderArea(const Config& config, std::vector<PostRequest>& areas, std::string_view value) {
-  std::vector<std::string> fields = SplitFields(value);
-  if (fields.size() == 3) fields.push_back("'Finder.Scr'");
-  if (fields.size() != 4) throw LineError(754);
-  PostRequest request = NewRequest(config);
-  request.Area = fields[0];
-  request.From = fields[1];
-  request.Orig = FtnAddress::Parse(fields[2]);
-  request.Script = UnquoteField(fields[3]);
-  areas.push_back(std::move(request));
-}
-
-// The words after address and password; a field may hold several words.
-std::vector<std::string> TrailingWords(const std::vector<std::string>& fields) {
-  std::vector<std::string> words;
-  for (std::size_t i = 2; i < fields.size(); ++i)
-    for (std::size_t w = 1; w <= WordCount(fields[i], " \t"); ++w)
-      words.push_back(ExtractWord(fields[i], w, " \t"));
-  return words;
-}
-
-void ApplyLinkWord(Link& link, std::string_view word) {
-  static constexpr std::pair<std::string_view, std::uint8_t> kFlavours[] = {
-      {"Direct", kDirect}, {"Hold", kHold}, {"Crash", kCrash}, {"Imm", kImm}, {"Normal", kNormal}};
-  static constexpr std::pair<std::string_view, LinkFlag> kFlags[] = {
-      {"AutoCreate", kAutoCreate}, {"AutoLink", kAutoLink}, {"Notify", kNotify}, {"Pause", kPause}};
-  for (const auto& [name, flavour] : kFlavours)
-    if (SameText(name, word)) {
-      link.Flavour = flavour;
-      return;
-    }
-  for (const auto& [name, flag] : kFlags)
-    if (SameText(name, word)) {
-      link.Flags |= flag;
-      return;
-    }
-  throw LineError(757, {word});
-}
-
-// The link stays with the words before a wrong one applied.
-void ReadLink(std::vector<Link>& links, std::string_view line) {
+// The link is stored before its words are read, so it stays with the words
+// before a wrong one applied.
+void AddLink(std::vector<Link>& links, std::string_view keyword, std::string_view line) {
   const std::vector<std::string> fields = SplitFields(line);
-  if (fields.size() < 2) throw LineError(755);
-  Link link;
-  link.Address = FtnAddress::Parse(fields[0]);
-  link.Password = UnquoteField(fields[1]);
+  const Link link = ReadLinkHead(fields);
+  CheckLinkWritable(keyword, link);
   Link* stored = InsertLink(links, link);
   if (!stored) throw LineError(756, {link.Address.ToText()});
-  for (const std::string& word : TrailingWords(fields)) ApplyLinkWord(*stored, word);
+  ApplyLinkWords(*stored, fields);
 }
 
-void ReadAvail(std::vector<AvailEntry>& avail, std::string_view line) {
+void AddAvail(std::vector<AvailEntry>& avail, std::string_view keyword, std::string_view line) {
   const std::vector<std::string> fields = SplitFields(line);
-  if (fields.size() < 2) throw LineError(761);
-  AvailEntry entry;
-  entry.Address = FtnAddress::Parse(fields[0]);
-  entry.FileName = UnquoteField(fields[1]);
+  AvailEntry entry = ReadAvailHead(fields);
+  CheckAvailWritable(keyword, entry);
   avail.push_back(std::move(entry));
-  for (const std::string& word : TrailingWords(fields)) {
-    if (!SameText(word, "Inactive")) throw LineError(762, {word});
-    avail.back().Inactive = true;
-  }
-}
-
-// Converts the value as the key's type says and stores it in its field.
-void ReadValue(Config& config, const ConfigKey& key, const std::string& value) {
-  if (std::holds_alternative<std::monostate>(key.Field)) return;
-  switch (key.Type) {
-    case KeyType::kBool:
-      if (std::holds_alternative<std::uint8_t Config::*>(key.Field))
-        FieldOf<std::uint8_t>(config, key) = ParseBool(value) ? 1 : 0;
-      else
-        FieldOf<bool>(config, key) = ParseBool(value);
-      break;
-    case KeyType::kInteger: FieldOf<int>(config, key) = ParseInteger(value); break;
-    case KeyType::kChoice: FieldOf<std::uint8_t>(config, key) = ParseChoice(value); break;
-    case KeyType::kText: FieldOf<std::string>(config, key) = value; break;
-    case KeyType::kDirectory: FieldOf<std::string>(config, key) = ParseDirectory(value); break;
-    case KeyType::kProgramFile: FieldOf<std::string>(config, key) = ResolveProgramFile(value); break;
-    case KeyType::kAddress: FieldOf<FtnAddress>(config, key) = FtnAddress::Parse(value); break;
-    case KeyType::kBaseAddress:
-      FieldOf<FtnAddress>(config, key) = FtnAddress::Parse(value);
-      SetBaseAddress(FieldOf<FtnAddress>(config, key));
-      break;
-    case KeyType::kPatternList:
-    case KeyType::kCommandList: FieldOf<std::vector<std::string>>(config, key).push_back(value); break;
-    case KeyType::kSortedTextSet: FieldOf<SortedTextSet>(config, key).insert(value); break;
-    case KeyType::kPoster: ReadPoster(config, FieldOf<std::vector<PostRequest>>(config, key), value); break;
-    case KeyType::kFinderArea: ReadFinderArea(config, FieldOf<std::vector<PostRequest>>(config, key), value); break;
-    case KeyType::kLink: ReadLink(FieldOf<std::vector<Link>>(config, key), value); break;
-    case KeyType::kAvail: ReadAvail(FieldOf<std::vector<AvailEntry>>(config, key), value); break;
-  }
+  ApplyAvailWords(avail.back(), fields);
 }
 
 // A header selects its section; a header naming none leaves the section as
 // it was, so the lines after it are read as part of it. Lines before the
 // first header belong to no section and are errors.
 void ReadLine(Config& config, const ConfigTable& table, const ConfigSection*& section, const std::string& line) {
-  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+  if (IsSectionHeader(line)) {
     const ConfigSection* named = FindSection(table, std::string_view(line).substr(1, line.size() - 2));
     if (!named) throw LineError(751);
     section = named;
   } else if (section && section->Body == SectionBody::kItems) {
-    ReadValue(config, *FindKey(table, section->Name, ""), line);
+    SetKeyValue(config, *FindKey(table, section->Name, ""), line);
   } else {
     const auto [keyword, value] = SplitKeyword(line);
     const ConfigKey* key = section ? FindKey(table, section->Name, keyword) : nullptr;
     if (!key) throw LineError(752);
-    ReadValue(config, *key, value);
+    SetKeyValue(config, *key, value);
   }
 }
 
@@ -195,6 +130,53 @@ std::vector<std::string> LongHeaderTexts(const Config& config, std::size_t poste
 }
 
 }  // namespace
+
+void SetKeyValue(Config& config, const ConfigKey& key, std::string_view text) {
+  if (std::holds_alternative<std::monostate>(key.Field)) return;
+  const std::string_view keyword = key.Name;
+  switch (key.Type) {
+    case KeyType::kBool:
+      if (std::holds_alternative<std::uint8_t Config::*>(key.Field))
+        FieldOf<std::uint8_t>(config, key) = ParseBool(text) ? 1 : 0;
+      else
+        FieldOf<bool>(config, key) = ParseBool(text);
+      break;
+    case KeyType::kInteger: FieldOf<int>(config, key) = ParseInteger(text); break;
+    case KeyType::kChoice: FieldOf<std::uint8_t>(config, key) = ParseChoice(text); break;
+    case KeyType::kText:
+      CheckWritable(keyword, text);
+      FieldOf<std::string>(config, key) = text;
+      break;
+    case KeyType::kDirectory:
+    case KeyType::kProgramFile:
+    case KeyType::kFileName: SetPath(config, key, text); break;
+    case KeyType::kAddress: FieldOf<FtnAddress>(config, key) = FtnAddress::Parse(text); break;
+    case KeyType::kBaseAddress: FieldOf<FtnAddress>(config, key) = ParseBaseAddress(text); break;
+    case KeyType::kPatternList:
+    case KeyType::kCommandList:
+      CheckWritable(keyword, text);
+      FieldOf<std::vector<std::string>>(config, key).emplace_back(text);
+      break;
+    case KeyType::kSortedTextSet:
+      CheckWritable(keyword, text);
+      FieldOf<SortedTextSet>(config, key).emplace(text);
+      break;
+    case KeyType::kPoster: {
+      const PostRequest request = ReadPoster(text, NewRequest(config));
+      CheckPosterWritable(keyword, request);
+      FieldOf<std::vector<PostRequest>>(config, key).push_back(request);
+      break;
+    }
+    case KeyType::kFinderArea: {
+      const PostRequest request = ReadFinderArea(text, NewRequest(config));
+      CheckFinderAreaWritable(keyword, request);
+      FieldOf<std::vector<PostRequest>>(config, key).push_back(request);
+      break;
+    }
+    case KeyType::kLink: AddLink(FieldOf<std::vector<Link>>(config, key), keyword, text); break;
+    case KeyType::kAvail: AddAvail(FieldOf<std::vector<AvailEntry>>(config, key), keyword, text); break;
+  }
+}
 
 void Config::Load(std::string_view path, const ConfigTable& table) {
   LogLine(FormatText(758, {path}), 3);

@@ -4,14 +4,18 @@
 
 #include <cstdlib>
 
+#include "config/area_base.h"
+#include "config/long_path_test_support.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
 #include "text/cp866_literal.h"
+#include "text/error.h"
 
 namespace arbolet {
 namespace {
 
+using testing_support::LongDirectory;
 using testing_support::TempDir;
 using testing_support::TestLog;
 
@@ -22,7 +26,10 @@ class ConfigTest : public ::testing::Test {
     setenv("ARBOLET_HOME", home_.Path().c_str(), 1);
     SetBaseAddress({});
   }
-  void TearDown() override { unsetenv("ARBOLET_HOME"); }
+  void TearDown() override {
+    unsetenv("ARBOLET_HOME");
+    SetBaseAddress({});
+  }
 
   // Loads the text as a configuration file.
   Config LoadText(const std::string& text) {
@@ -38,8 +45,9 @@ class ConfigTest : public ::testing::Test {
   // "! arbolet.Cfg (n) message" followed by "> line".
   void ExpectLineError(int line_number, const std::string& message, const std::string& line) {
     const std::string head = "! " + home_.File("arbolet.Cfg") + " (" + std::to_string(line_number) + ") " + message;
-    EXPECT_TRUE(log_.Has(head)) << head;
-    EXPECT_TRUE(log_.Has("> " + line)) << line;
+    EXPECT_TRUE(log_.Has(head.substr(0, 255))) << head;
+    // The log cuts its lines to 255 characters.
+    EXPECT_TRUE(log_.Has(("> " + line).substr(0, 255))) << line;
   }
 
   TempDir home_;
@@ -66,7 +74,7 @@ TEST_F(ConfigTest, LinePreparationAndSections) {
   EXPECT_EQ(config.Formatting, 2);
   EXPECT_TRUE(config.UseDLC);
   EXPECT_EQ(config.BAK_Level, 3);
-  EXPECT_EQ(config.AllFilesList, "All Files.Txt");
+  EXPECT_EQ(config.AllFilesList, home_.File("All Files.Txt"));
   EXPECT_FALSE(log_.log().HasWarnings());
 }
 
@@ -89,7 +97,7 @@ TEST_F(ConfigTest, LineErrorsAreLoggedWithTheLineAndTheFieldKeepsItsValue) {
   EXPECT_TRUE(config.UseDLC);
   EXPECT_EQ(config.Inbound, "");
   EXPECT_TRUE(log_.log().HasErrors());
-  ExpectLineError(3, "Range check error", "Formatting 3");
+  ExpectLineError(3, Error(517, {"3"}), "Formatting 3");
   ExpectLineError(4, Error(550, {"maybe"}), "Sorted maybe");
   ExpectLineError(5, Error(752), "PrimaryAddr 2:5020/1");
   ExpectLineError(6, Error(751), "[NoSuch]");
@@ -303,6 +311,209 @@ TEST_F(ConfigTest, DefaultsLoadAgainWithoutErrors) {
   EXPECT_FALSE(log_.log().HasWarnings());
   EXPECT_EQ(again.Robots, config.Robots);
   EXPECT_EQ(again.Outbound, config.Outbound);
+}
+
+// The writer pads keywords to 16 columns, so a value of up to 255
+// characters makes a longer line; the reader takes such lines whole.
+TEST_F(ConfigTest, ValuesOfUpTo255CharactersSurviveASaveAndALoad) {
+  const std::string inbound = LongDirectory(home_, 240);
+  const std::string outbound = LongDirectory(home_, 255);
+  const std::string password = std::string(250, 'p') + "p;ss";
+  home_.Write("FileArea.Ctl", "");
+  const std::string control = home_.File("FileArea.Ctl");
+  Config config = LoadText("[FileList]\nFileAreaCtl " + control + "\nAllFilesList " + inbound + "/All.Txt\n"
+                           "[FTN]\nInbound " + inbound + "\nOutbound " + outbound + "\nPktPassword " + password +
+                           "\n[Forget]\n" + std::string(255, 'f') + "\n");
+  ASSERT_FALSE(log_.log().HasWarnings()) << testing::PrintToString(log_.Lines());
+  ASSERT_EQ(config.Inbound, inbound);
+  ASSERT_EQ(config.PktPassword, password);
+  config.Save(home_.File("saved.Cfg"));
+  Config again;
+  again.Load(home_.File("saved.Cfg"));
+  EXPECT_FALSE(log_.log().HasWarnings());
+  EXPECT_EQ(again.Inbound, inbound);
+  EXPECT_EQ(again.Outbound, outbound);
+  EXPECT_EQ(again.PktPassword, password);
+  EXPECT_EQ(again.FileAreaCtl, control);
+  EXPECT_EQ(again.Forget, PatternList{std::string(255, 'f')});
+  again.Save(home_.File("again.Cfg"));
+  EXPECT_EQ(home_.Read("again.Cfg"), home_.Read("saved.Cfg"));
+}
+
+// A value that the file could not carry back is refused with the line, as
+// any other bad value: the field keeps what it had.
+TEST_F(ConfigTest, AValueLongerThan255CharactersIsRefusedWithTheLine) {
+  const std::string long_password(256, 'p');
+  const std::string long_item(256, 'f');
+  const std::string long_script(256, 's');
+  const std::string poster = "FILES, Robot, 2:5020/1.5, All, 2:5020/1, Subject, '" + long_script + "'";
+  const Config config = LoadText("[FTN]\nPktPassword short\nPktPassword " + long_password + "\n[Forget]\n" +
+                                 long_item + "\n*.bak\n[Poster]\n" + poster + "\n");
+  EXPECT_EQ(config.PktPassword, "short");
+  EXPECT_EQ(config.Forget, PatternList{"*.bak"});
+  EXPECT_TRUE(config.Posters.empty());
+  ExpectLineError(3, Error(515), "PktPassword " + long_password);
+  ExpectLineError(5, Error(515), long_item);
+  ExpectLineError(8, Error(515), poster);
+}
+
+// Values set in memory that no line would give back: Save refuses them,
+// naming the key, and leaves the old file as it was.
+TEST_F(ConfigTest, SaveRefusesValuesThatWouldReadBackAsOthers) {
+  struct Case {
+    std::string what;
+    void (*set)(Config&);
+    std::string key;
+    int reason;
+  };
+  const Case cases[] = {
+      {"too long", [](Config& c) { c.PktPassword = std::string(256, 'p'); }, "PktPassword", 515},
+      {"leading blank", [](Config& c) { c.PktPassword = " pw"; }, "PktPassword", 516},
+      {"trailing blank", [](Config& c) { c.HatchPw = "pw "; }, "HatchPw", 516},
+      {"comment", [](Config& c) { c.AllFilesList = "/lists/all ;old"; }, "AllFilesList", 516},
+      {"line feed", [](Config& c) { c.PktPassword = "a\nb"; }, "PktPassword", 516},
+      {"empty item", [](Config& c) { c.Forget = {"*.bak", ""}; }, "[Forget]", 516},
+      {"comment item", [](Config& c) { c.DIZ = {"; x"}; }, "[DIZ]", 516},
+      {"header item", [](Config& c) { c.Exclude = {"[Links]"}; }, "[Exclude]", 516},
+      {"long item", [](Config& c) { c.BadStrings = {std::string(256, 'b')}; }, "[BadStrings]", 515},
+      {"comma in a field",
+       [](Config& c) {
+         c.Posters.emplace_back();
+         c.Posters.back().Area = "A, B";
+       },
+       "[Poster]", 516},
+      {"long password",
+       [](Config& c) { c.Links = {Link{.Address = {2, 5020, 2, 0}, .Password = std::string(256, 'x')}}; },
+       "[Links]", 515},
+      {"line feed in a file name",
+       [](Config& c) {
+         c.Avail.emplace_back();
+         c.Avail.back().FileName = "a\nb";
+       },
+       "[Avail]", 516},
+      {"robot", [](Config& c) { c.Robots = {"Fix ;me"}; }, "Robot", 516},
+  };
+  const std::string file = home_.Write("arbolet.Cfg", "old contents");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config config;
+    c.set(config);
+    config.Modified = true;
+    try {
+      config.Save(file);
+      ADD_FAILURE() << "saved";
+    } catch (const arbolet::Error& error) {
+      EXPECT_EQ(error.Text(), Error(518, {c.key, Error(c.reason)}));
+    }
+    EXPECT_TRUE(config.Modified);
+    EXPECT_EQ(home_.Read("arbolet.Cfg"), "old contents");
+  }
+}
+
+// The node's address is written first and read on its own; every other
+// address is read relative to it, so while the node is a point an address
+// without a point is written with ".0".
+TEST_F(ConfigTest, AddressesOfAPointNodeReadBackAsWritten) {
+  Config config = LoadText(
+      "[FTN]\nPrimaryAddr 2:5020/100.5\nRobotAddr 0:0/0.0\n"
+      "[Poster]\nNetmail, Robot, 2:5020/100.0, Sysop, 1:2/3.0, Subject\n"
+      "[Finder]\nArea R50.FIND, Finder, 2:5020/100.0\n"
+      "[Links]\n2:5020/100.0, 'boss'\n2:5020/100.7, 'brother'\n3:1/1.0, 'zone'\n"
+      "[Avail]\n2:5020/100.0, 'list'\n");
+  ASSERT_FALSE(log_.log().HasWarnings());
+  const FtnAddress node{2, 5020, 100, 0};
+  ASSERT_EQ(config.Links.size(), 3u);
+  ASSERT_EQ(config.Links[0].Address, node);
+  config.Save(home_.File("saved.Cfg"));
+  const std::string saved = home_.Read("saved.Cfg");
+  EXPECT_NE(saved.find("PrimaryAddr      2:5020/100.5\r\nRobotAddr        0:0/0.0\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n2:5020/100.0, 'boss', Hold\r\n2:5020/100.7, 'brother', Hold\r\n"), std::string::npos)
+      << saved;
+
+  // Read again in a process whose base address is another point.
+  SetBaseAddress({7, 7, 7, 7});
+  Config again;
+  again.Load(home_.File("saved.Cfg"));
+  EXPECT_FALSE(log_.log().HasWarnings());
+  EXPECT_EQ(again.PrimaryAddr, (FtnAddress{2, 5020, 100, 5}));
+  EXPECT_EQ(again.RobotAddr, FtnAddress{});
+  ASSERT_EQ(again.Links.size(), 3u);
+  EXPECT_EQ(again.Links[0].Address, node);
+  EXPECT_EQ(again.Links[1].Address, (FtnAddress{2, 5020, 100, 7}));
+  EXPECT_EQ(again.Links[2].Address, (FtnAddress{3, 1, 1, 0}));
+  ASSERT_EQ(again.Posters.size(), 1u);
+  EXPECT_EQ(again.Posters[0].Orig, node);
+  EXPECT_EQ(again.Posters[0].Dest, (FtnAddress{1, 2, 3, 0}));
+  EXPECT_EQ(again.FinderAreas.at(0).Orig, node);
+  EXPECT_EQ(again.Avail.at(0).Address, node);
+  again.Save(home_.File("again.Cfg"));
+  EXPECT_EQ(home_.Read("again.Cfg"), saved);
+
+  // The echoes of the boss node keep it as their downlink.
+  home_.Write("FileArea.Ctl", "[FileEcho]\nEchoTag 'E'\nDownlink 2:5020/100.0 .7\n");
+  again.FileAreaCtl = home_.File("FileArea.Ctl");
+  AreaBase base;
+  base.Load(again);
+  EXPECT_FALSE(base.Modified);
+  EXPECT_EQ(base.FindEcho("E")->Downlinks.size(), 2u);
+}
+
+// Names without a directory, and names below the program directory, are
+// the program directory's wherever the run is started; the file keeps them
+// as the sysop wrote them.
+TEST_F(ConfigTest, RelativeNamesAreOfTheProgramDirectoryAndWrittenBackAsGiven) {
+  home_.Write("FileArea.Ctl", "");
+  home_.Write("scripts/All.Scr", "");
+  home_.Write("New.Scr", "");
+  home_.Write("fido/in/.keep", "");
+  home_.Write("lists/up.lst", "BOOKS\n");
+  const std::string text =
+      "[FileList]\nFileAreaCtl FileArea.Ctl\nAllFilesList AllFiles.Txt\nNewFilesList lists/New.Txt\n"
+      "FreqDirList freq.dir\nMagicFiles fido/freq.als\nAllFilesScript scripts/All.Scr\nNewFilesScript New.Scr\n"
+      "[FTN]\nPrimaryAddr 2:5020/1\nInbound fido/in\nOutbound /tmp\n"
+      "[FileEcho]\nAreaFixHelp AreaMgr.Hlp\n"
+      "[Links]\n2:5020/2, 'pw'\n[Avail]\n2:5020/2, 'lists/up.lst'\n";
+  Config config = LoadText(text);
+  ASSERT_FALSE(log_.log().HasWarnings());
+  EXPECT_EQ(config.FileAreaCtl, home_.File("FileArea.Ctl"));
+  EXPECT_EQ(config.AllFilesList, home_.File("AllFiles.Txt"));
+  EXPECT_EQ(config.NewFilesList, home_.File("lists/New.Txt"));
+  EXPECT_EQ(config.FreqDirList, home_.File("freq.dir"));
+  EXPECT_EQ(config.MagicFiles, home_.File("fido/freq.als"));
+  EXPECT_EQ(config.AllFilesScript, home_.File("scripts/All.Scr"));
+  EXPECT_EQ(config.NewFilesScript, home_.File("New.Scr"));
+  EXPECT_EQ(config.Inbound, home_.File("fido/in"));
+  EXPECT_EQ(config.Outbound, "/tmp");
+  EXPECT_EQ(config.AreaFixHelp, home_.File("AreaMgr.Hlp"));
+  ASSERT_NE(config.FindUplink("books"), nullptr);
+
+  config.Save(home_.File("saved.Cfg"));
+  const std::string saved = home_.Read("saved.Cfg");
+  for (const char* line :
+       {"FileAreaCtl      FileArea.Ctl\r\n", "AllFilesList     AllFiles.Txt\r\n", "NewFilesList     lists/New.Txt\r\n",
+        "FreqDirList      freq.dir\r\n", "MagicFiles       fido/freq.als\r\n", "AllFilesScript   scripts/All.Scr\r\n",
+        "NewFilesScript   New.Scr\r\n", "Inbound          fido/in\r\n", "Outbound         /tmp\r\n",
+        "AreaFixHelp      AreaMgr.Hlp\r\n", "2:5020/2, 'lists/up.lst'\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
+
+  // A path set anew is written as it now is.
+  config.AllFilesList = "/srv/lists/All.Txt";
+  config.Inbound = home_.File("other");
+  config.Save(home_.File("changed.Cfg"));
+  const std::string changed = home_.Read("changed.Cfg");
+  EXPECT_NE(changed.find("AllFilesList     /srv/lists/All.Txt\r\n"), std::string::npos) << changed;
+  EXPECT_NE(changed.find("Inbound          " + home_.File("other") + "\r\n"), std::string::npos) << changed;
+  EXPECT_NE(changed.find("FileAreaCtl      FileArea.Ctl\r\n"), std::string::npos) << changed;
+}
+
+// Relative names are looked for in the program directory, and named in
+// errors as they were written.
+TEST_F(ConfigTest, RelativeNamesThatNameNothingAreErrorsWithTheNameAsWritten) {
+  const Config config = LoadText("[FileList]\nAllFilesScript scripts/Missing.Scr\n[FTN]\nInbound fido/none\n");
+  EXPECT_EQ(config.AllFilesScript, "");
+  EXPECT_EQ(config.Inbound, "");
+  ExpectLineError(2, Error(554, {"scripts/Missing.Scr"}), "AllFilesScript scripts/Missing.Scr");
+  ExpectLineError(4, Error(553, {"fido/none"}), "Inbound fido/none");
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 // in the order of the key table, each key of a section in the order of its
 // rows. The file is rebuilt from the fields, so comments and the order of
 // the file read are not kept; it replaces the old file only once it is
-// complete.
+// complete. A value that would not read back as itself stops the writing
+// before anything is replaced (config_lines.h).
 
 #include "config/config.h"
 #include "config/config_keys.h"
-#include "config/quoted_field.h"
+#include "config/config_lines.h"
+#include "config/program_path.h"
 #include "platform/replacement_file.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/text_helpers.h"
+#include "text/error.h"
 
 namespace arbolet {
 
@@ -23,16 +26,9 @@ class LayoutWriter {
     out_ += name;
     out_ += "]\r\n";
   }
-  void Line(std::string_view text) {
-    out_ += text;
+  void Line(std::string_view keyword, std::string_view value) {
+    out_ += KeyLine(keyword, value);
     out_ += "\r\n";
-  }
-  void Keyword(std::string_view keyword, std::string_view value) {
-    std::string line(keyword);
-    if (line.size() < 16) line.resize(16, ' ');
-    line += ' ';
-    line += value;
-    Line(line);
   }
   void Append(const LayoutWriter& other) { out_ += other.out_; }
   bool Empty() const { return out_.empty(); }
@@ -42,46 +38,18 @@ class LayoutWriter {
   std::string out_;
 };
 
-std::string_view FlavourWord(std::uint8_t flavour) {
-  switch (flavour) {
-    case kNormal: return "Normal";
-    case kDirect: return "Direct";
-    case kCrash: return "Crash";
-    case kImm: return "Imm";
-    default: return "Hold";
-  }
+// The name a path key is written with: the name it was given while its
+// field still holds the path of that name, else the path.
+std::string WrittenName(const Config& c, const ConfigKey& key) {
+  const std::string& path = FieldOf<std::string>(c, key);
+  const auto given = c.NamesAsGiven.find(std::string(key.Name));
+  if (given != c.NamesAsGiven.end() && ProgramPath(given->second) == path) return given->second;
+  return path;
 }
 
-std::string PosterLine(const PostRequest& r) {
-  return r.Area + ", " + r.From + ", " + r.Orig.ToText() + ", " + r.To + ", " + r.Dest.ToText() + ", " +
-         r.Subject + ", " + SingleQuoted(r.Script);
-}
-
-std::string FinderAreaValue(const PostRequest& r) {
-  return r.Area + ", " + r.From + ", " + r.Orig.ToText() + ", " + SingleQuoted(r.Script);
-}
-
-std::string LinkLine(const Link& link) {
-  std::string line = link.Address.ToText() + ", " + SingleQuoted(link.Password) + ", ";
-  line += FlavourWord(link.Flavour);
-  static constexpr std::pair<LinkFlag, std::string_view> kFlagWords[] = {
-      {kNotify, "Notify"}, {kAutoCreate, "AutoCreate"}, {kAutoLink, "AutoLink"}, {kPause, "Pause"}};
-  for (const auto& [flag, word] : kFlagWords)
-    if (link.Has(flag)) {
-      line += ", ";
-      line += word;
-    }
-  return line;
-}
-
-std::string AvailLine(const AvailEntry& entry) {
-  std::string line = entry.Address.ToText() + ", " + SingleQuoted(entry.FileName);
-  if (entry.Inactive) line += ", Inactive";
-  return line;
-}
-
-// The value of a one-line key as written.
-std::string ValueText(const Config& c, const ConfigKey& key) {
+// The value of a one-line key as written. The node's address is read on its
+// own, so it needs no ".0" (its base is the empty address).
+std::string ValueText(const Config& c, const ConfigKey& key, const ReaderBase& base) {
   switch (key.Type) {
     case KeyType::kBool:
       if (std::holds_alternative<std::uint8_t Config::*>(key.Field))
@@ -89,8 +57,18 @@ std::string ValueText(const Config& c, const ConfigKey& key) {
       return std::string(BoolText(FieldOf<bool>(c, key)));
     case KeyType::kInteger: return std::to_string(FieldOf<int>(c, key));
     case KeyType::kChoice: return std::to_string(FieldOf<std::uint8_t>(c, key));
-    case KeyType::kAddress: case KeyType::kBaseAddress: return FieldOf<FtnAddress>(c, key).ToText();
-    default: return FieldOf<std::string>(c, key);
+    case KeyType::kAddress: return AddressText(FieldOf<FtnAddress>(c, key), base);
+    case KeyType::kBaseAddress: return AddressText(FieldOf<FtnAddress>(c, key), FtnAddress{});
+    case KeyType::kText: {
+      const std::string& text = FieldOf<std::string>(c, key);
+      CheckWritable(key.Name, text);
+      return text;
+    }
+    default: {
+      const std::string name = WrittenName(c, key);
+      CheckWritable(key.Name, name);
+      return name;
+    }
   }
 }
 
@@ -101,43 +79,75 @@ std::vector<std::string> Lines(const Items& items, Format format) {
   return lines;
 }
 
-// The items of a list key, one text per line.
-std::vector<std::string> ItemTexts(const Config& c, const ConfigKey& key) {
+// The items of a list key, one text per line, each checked.
+std::vector<std::string> ItemTexts(const Config& c, const ConfigKey& key, const ReaderBase& base) {
+  const std::string_view keyword = key.Name;
+  const auto texts = [&](const auto& items) {
+    for (const std::string& text : items) CheckWritable(keyword, text);
+    return std::vector<std::string>(items.begin(), items.end());
+  };
   switch (key.Type) {
-    case KeyType::kSortedTextSet: {
-      const SortedTextSet& texts = FieldOf<SortedTextSet>(c, key);
-      return std::vector<std::string>(texts.begin(), texts.end());
-    }
-    case KeyType::kPoster: return Lines(FieldOf<std::vector<PostRequest>>(c, key), PosterLine);
-    case KeyType::kFinderArea: return Lines(FieldOf<std::vector<PostRequest>>(c, key), FinderAreaValue);
-    case KeyType::kLink: return Lines(FieldOf<std::vector<Link>>(c, key), LinkLine);
-    case KeyType::kAvail: return Lines(FieldOf<std::vector<AvailEntry>>(c, key), AvailLine);
-    default: return FieldOf<std::vector<std::string>>(c, key);
+    case KeyType::kSortedTextSet: return texts(FieldOf<SortedTextSet>(c, key));
+    case KeyType::kPoster:
+      return Lines(FieldOf<std::vector<PostRequest>>(c, key), [&](const PostRequest& r) {
+        CheckPosterWritable(keyword, r);
+        return PosterLine(r, base);
+      });
+    case KeyType::kFinderArea:
+      return Lines(FieldOf<std::vector<PostRequest>>(c, key), [&](const PostRequest& r) {
+        CheckFinderAreaWritable(keyword, r);
+        return FinderAreaValue(r, base);
+      });
+    case KeyType::kLink:
+      return Lines(FieldOf<std::vector<Link>>(c, key), [&](const Link& link) {
+        CheckLinkWritable(keyword, link);
+        return LinkLine(link, base);
+      });
+    case KeyType::kAvail:
+      return Lines(FieldOf<std::vector<AvailEntry>>(c, key), [&](const AvailEntry& entry) {
+        CheckAvailWritable(keyword, entry);
+        return AvailLine(entry, base);
+      });
+    default: return texts(FieldOf<std::vector<std::string>>(c, key));
   }
 }
 
-void WriteKey(LayoutWriter& w, const Config& c, const ConfigKey& key) {
+void WriteKey(LayoutWriter& w, const Config& c, const ConfigKey& key, const ReaderBase& base) {
   switch (key.Written) {
     case KeyWritten::kNever: return;
     case KeyWritten::kEachItem:
-      for (const std::string& item : ItemTexts(c, key)) {
-        if (key.Name.empty()) w.Line(item);
-        else w.Keyword(key.Name, item);
-      }
+      for (const std::string& item : ItemTexts(c, key, base)) w.Line(key.Name, item);
       return;
     case KeyWritten::kUnlessEmpty:
-      if (const std::string value = ValueText(c, key); !value.empty()) w.Keyword(key.Name, value);
+      if (const std::string value = ValueText(c, key, base); !value.empty()) w.Line(key.Name, value);
       return;
-    case KeyWritten::kAlways: w.Keyword(key.Name, ValueText(c, key)); return;
+    case KeyWritten::kAlways: w.Line(key.Name, ValueText(c, key, base)); return;
   }
+}
+
+// The key in the error of a value that cannot be written: its keyword, or
+// its section for the items of an item section.
+std::string KeyLabel(const ConfigKey& key) {
+  return key.Name.empty() ? "[" + std::string(key.Section) + "]" : std::string(key.Name);
 }
 
 std::string Layout(const Config& c, const ConfigTable& table) {
   LayoutWriter w;
+  // Addresses are read relative to the node's address once its line is read.
+  ReaderBase base;
   for (const ConfigSection& section : table.Sections) {
     LayoutWriter lines;
-    for (const ConfigKey& key : table.Keys)
-      if (key.Section == section.Name) WriteKey(lines, c, key);
+    for (const ConfigKey& key : table.Keys) {
+      if (key.Section != section.Name) continue;
+      try {
+        WriteKey(lines, c, key, base);
+      } catch (const Abort&) {
+        throw;
+      } catch (const Error& error) {
+        throw Error(FormatText(518, {KeyLabel(key), error.Text()}));
+      }
+      if (key.Type == KeyType::kBaseAddress && key.Written != KeyWritten::kNever) base = FieldOf<FtnAddress>(c, key);
+    }
     if (lines.Empty() && section.Written == SectionWritten::kWhenNotEmpty) continue;
     w.Section(section.Name);
     w.Append(lines);

@@ -29,7 +29,7 @@ struct MagicRecord {
 class MagicList {
  public:
   // The records of a file's contents (lines ended by a line feed, a carriage
-  // return before it dropped, each cut to 255 characters).
+  // return before it dropped; lines are taken whole).
   static MagicList Parse(std::string_view contents);
 
   // The whole file: the header with `date_time` in its third line, then the

@@ -2,12 +2,6 @@
 
 namespace arbolet {
 
-namespace {
-
-constexpr std::size_t kMaxLine = 255;
-
-}  // namespace
-
 std::vector<TextLine> SplitTextLines(std::string_view contents) {
   std::vector<TextLine> lines;
   std::size_t start = 0;
@@ -17,7 +11,7 @@ std::vector<TextLine> SplitTextLines(std::string_view contents) {
     std::string_view text = contents.substr(start, stop - start);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     const std::size_t end = feed == std::string_view::npos ? contents.size() : feed + 1;
-    lines.push_back({text.substr(0, kMaxLine), end});
+    lines.push_back({text, end});
     start = end;
   }
   return lines;

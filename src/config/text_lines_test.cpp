@@ -7,7 +7,9 @@
 namespace arbolet {
 namespace {
 
-TEST(SplitTextLines, EndsLinesAtLineFeedsDropsCarriageReturnsAndCutsLongLines) {
+// Lines are never cut: the writers write lines longer than the 255
+// characters of a value (a key padded to its column and a long path).
+TEST(SplitTextLines, EndsLinesAtLineFeedsDropsCarriageReturnsAndKeepsLongLines) {
   struct Case {
     std::string contents;
     std::vector<std::string> lines;
@@ -17,7 +19,7 @@ TEST(SplitTextLines, EndsLinesAtLineFeedsDropsCarriageReturnsAndCutsLongLines) {
       {"a\r\nb\nc", {"a", "b", "c"}},
       {"a\n\n", {"a", ""}},
       {"a\rb\r\n", {"a\rb"}},
-      {std::string(300, 'x') + "\ny", {std::string(255, 'x'), "y"}},
+      {std::string(300, 'x') + "\r\ny", {std::string(300, 'x'), "y"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contents);
