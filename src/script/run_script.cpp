@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "config/program_path.h"
 #include "filebase/file_entry_operations.h"
 #include "platform/file_system.h"
 #include "script/script_lines.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
-#include "shell/path_helpers.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 
@@ -18,10 +18,10 @@ namespace arbolet {
 
 namespace {
 
-std::string ScriptPath(std::string_view name) {
-  if (name.find('/') != std::string_view::npos) return std::string(name);
-  return ProgramFile(name);
-}
+// Script names come from the configuration: relative ones, directories
+// inside them included, are the program directory's wherever the run
+// started.
+std::string ScriptPath(std::string_view name) { return ProgramPath(name); }
 
 // Runs `step`, reporting what it raises; true when it raised nothing.
 template <typename Step>

@@ -38,6 +38,14 @@ TEST_F(RunScriptTest, ANameWithADirectoryIsTakenAsItIs) {
   EXPECT_TRUE(log_.Has("  " + FormatText(1038, {path})));
 }
 
+// Relative names are the program directory's, not the working
+// directory's, with the directories inside them.
+TEST_F(RunScriptTest, ARelativeNameWithADirectoryIsOneOfTheProgramDirectory) {
+  home_.Write("scripts/list.scr", "'from the program directory'");
+  EXPECT_EQ(RunFile("scripts/list.scr").Lines, Lines{"from the program directory"});
+  EXPECT_TRUE(log_.Has("  " + FormatText(1038, {home_.File("scripts/list.scr")})));
+}
+
 TEST_F(RunScriptTest, TheScriptFileIsFoundInAnyLetterCase) {
   home_.Write("allfiles.scr", "'found'");
   EXPECT_EQ(RunFile("AllFiles.Scr").Lines, Lines{"found"});
