@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "config/area_base.h"
-#include "config/long_path_test_support.h"
+#include "config/config_test_support.h"
 #include "ftn/ftn_date.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -17,6 +19,8 @@ namespace arbolet {
 namespace {
 
 using testing_support::LongDirectory;
+using testing_support::PathOfLength;
+using testing_support::RandomTexts;
 using testing_support::TempDir;
 using testing_support::TestLog;
 
@@ -547,6 +551,185 @@ TEST_F(AreaControlFileTest, TheWriterRefusesValuesThatWouldReadBackAsOthers) {
   EXPECT_THROW(base.Save(config), Error);
   EXPECT_TRUE(base.Modified);
   EXPECT_EQ(dir_.Read("FileArea.Ctl"), "old contents");
+}
+
+// --- random bases through a write and a read ---
+
+// A text of a quoted value: anything but a line feed, at most `max`.
+std::string QuotedText(RandomTexts& r, std::size_t max = 255) {
+  std::string text = r.AnyText();
+  std::erase(text, '\n');
+  if (text.size() > max) text.resize(max);
+  return text;
+}
+
+// Bases of every key with values the file must carry: names, tags, labels
+// and hooks of any characters; directories under names with blanks,
+// quotes, ";" and Cyrillic, near 255 characters; groups near the limit;
+// addresses of any zone and point.
+class RandomBase {
+ public:
+  RandomBase(std::uint32_t seed, const TempDir& dir) : r_(seed), dir_(dir) {}
+  RandomTexts& texts() { return r_; }
+
+  std::unique_ptr<AreaBase> Make() {
+    auto base = std::make_unique<AreaBase>();
+    const int areas = r_.Below(5);
+    for (int i = 0; i < areas; ++i) FillArea(base->AddArea(std::make_unique<FileArea>()), i);
+    const int echoes = r_.Below(5);
+    for (int i = 0; i < echoes; ++i) {
+      FileEcho* echo = base->AddEcho(std::make_unique<FileEcho>(Unique("E", i)));
+      FillEcho(*echo, *base);
+    }
+    return base;
+  }
+
+  // A directory under a name of plain characters, blanks, quotes and ";",
+  // with its separator; at most `max` characters with it.
+  std::string Directory(std::size_t max = 255) {
+    std::string first = dir_.Path() + "/d" + std::to_string(++made_) + " " + r_.Text(12);
+    std::replace(first.begin() + static_cast<std::ptrdiff_t>(dir_.Path().size()) + 1, first.end(), '/', '_');
+    const std::size_t length = static_cast<std::size_t>(r_.Length(static_cast<int>(max) - 1));
+    const std::string path = length <= first.size() + 1 ? first : PathOfLength(first, length);
+    platform::CreateDirectories(path);
+    return path + "/";
+  }
+
+  // "prefix<i> " and a quoted text: apart from every other name of the base.
+  std::string Unique(const std::string& prefix, int i) {
+    const std::string head = prefix + std::to_string(i) + " ";
+    return head + QuotedText(r_, 255 - head.size());
+  }
+
+ private:
+  TriState Tri() { return static_cast<TriState>(r_.Below(3)); }
+  std::int32_t Security() { return static_cast<std::int32_t>(r_.Number()); }
+
+  void FillArea(FileArea& area, int i) {
+    area.Name = Unique("A", i);
+    const int directories = 1 + r_.Below(2);
+    for (int d = 0; d < directories; ++d) area.DLPath.insert(Directory());
+    if (r_.Coin()) area.FileList = Directory(245) + "files.bbs";
+    area.FList_Format = r_.Coin() ? ListFormat::kFilesBbs : ListFormat::kCdList;
+    area.Copy_Local = r_.Coin();
+    if (r_.Coin()) area.ULPath = "/up " + r_.Text(1 + r_.Length(249)) + "/";
+    area.Scan_NewFiles = r_.Coin();
+    area.DL_Security = Security();
+    area.UL_Security = Security();
+    area.List_Security = Security();
+    area.Show_Security = Security();
+    if (r_.Coin()) area.Group = r_.Text();
+    if (r_.Coin()) area.VolumeLabel = QuotedText(r_);
+    area.Scan = Tri();
+    area.Sorted = Tri();
+    area.AloneCmt = Tri();
+    if (r_.Coin()) {
+      platform::LocalTime time;
+      time.Year = 1980 + r_.Below(50);
+      time.Month = 1 + r_.Below(12);
+      time.Day = 1 + r_.Below(28);
+      time.Hour = r_.Below(24);
+      time.Minute = r_.Below(60);
+      time.Second = r_.Below(60);
+      area.LastScan = CalendarSeconds(time);
+    }
+  }
+
+  void FillEcho(FileEcho& echo, const AreaBase& base) {
+    if (!base.Areas().empty() && r_.Coin())
+      echo.Area = base.Areas()[static_cast<std::size_t>(r_.Below(static_cast<int>(base.Areas().size())))].get();
+    echo.Paranoia = static_cast<std::uint32_t>(r_.Below(8));
+    for (AddressSet* set : {&echo.Uplinks, &echo.Downlinks}) {
+      const int count = r_.Below(25);
+      for (int a = 0; a < count; ++a) set->insert(r_.Address());
+    }
+    const int hooks = r_.Below(4);
+    for (int h = 0; h < hooks; ++h) echo.Hooks.push_back(QuotedText(r_));
+    echo.State = static_cast<EchoState>(r_.Below(3));
+  }
+
+  RandomTexts r_;
+  const TempDir& dir_;
+  int made_ = 0;
+};
+
+class AreaControlRoundTrip : public AreaControlFileTest {
+ protected:
+  // Writes the base, reads the text back and writes that again: the same
+  // base and the same bytes, and no line in error.
+  void ExpectRoundTrip(const AreaBase& base, const std::string& what) {
+    std::string written;
+    ASSERT_NO_THROW(written = AreaControlFileText(base)) << what;
+    const auto again = Read(written);
+    ASSERT_FALSE(log_.log().HasWarnings()) << what << ":\n" << testing::PrintToString(log_.Lines()) << written;
+    {
+      SCOPED_TRACE(what);
+      ExpectSameBase(base, *again);
+    }
+    EXPECT_EQ(AreaControlFileText(*again), written) << what;
+  }
+};
+
+// One value of the base that the file may not carry: any text in one of
+// the texts of one record, kept apart from the other names.
+struct Spoilt {
+  std::string Key;
+  std::string Record;  // the area's name or the echo's tag
+  int Text = 0;        // 519 for an area, 520 for an echo
+};
+
+std::optional<Spoilt> Spoil(AreaBase& base, RandomBase& random) {
+  RandomTexts& r = random.texts();
+  if (r.Coin() && !base.Areas().empty()) {
+    FileArea& area = *base.Areas()[static_cast<std::size_t>(r.Below(static_cast<int>(base.Areas().size())))];
+    const std::string any = r.AnyText();
+    switch (r.Below(5)) {
+      case 0: area.Group = any; return Spoilt{"Group", area.Name, 519};
+      case 1: area.ULPath = "/" + any; return Spoilt{"ULPath", area.Name, 519};
+      case 2: {
+        std::string name = any;
+        std::erase(name, '/');
+        area.FileList = random.Directory(200) + name;
+        return Spoilt{"FileList", area.Name, 519};
+      }
+      case 3: area.VolumeLabel = any; return Spoilt{"VolumeLabel", area.Name, 519};
+      default: area.Name = "S " + any; return Spoilt{"Name", area.Name, 519};
+    }
+  }
+  if (base.Echoes().empty()) return std::nullopt;
+  FileEcho& echo = *base.Echoes()[static_cast<std::size_t>(r.Below(static_cast<int>(base.Echoes().size())))];
+  echo.Hooks.push_back(r.AnyText());
+  return Spoilt{"Hook", echo.EchoTag, 520};
+}
+
+TEST_F(AreaControlRoundTrip, RandomBasesSurviveAWriteAndAReadOrAreRefusedByTheWriter) {
+  int refused = 0;
+  int carried = 0;
+  for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+    RandomBase random(seed, dir_);
+    SetBaseAddress(random.texts().Address());
+    const std::unique_ptr<AreaBase> base = random.Make();
+    const std::string what = "seed " + std::to_string(seed);
+    ExpectRoundTrip(*base, what);
+    if (HasFailure()) return;
+
+    const std::optional<Spoilt> spoilt = Spoil(*base, random);
+    if (!spoilt) continue;
+    try {
+      AreaControlFileText(*base);
+    } catch (const Error& error) {
+      ++refused;
+      EXPECT_TRUE(error.Text() == FormatText(spoilt->Text, {spoilt->Record, spoilt->Key, GetText(515)}) ||
+                  error.Text() == FormatText(spoilt->Text, {spoilt->Record, spoilt->Key, GetText(516)}))
+          << what << ": " << error.Text();
+      continue;
+    }
+    ++carried;
+    ExpectRoundTrip(*base, what + " spoilt " + spoilt->Key);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(refused, 5);
+  EXPECT_GT(carried, 5);
 }
 
 }  // namespace

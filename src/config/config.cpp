@@ -98,7 +98,7 @@ class DefaultStore {
       return;
     }
     Field<std::string>() = ProgramPath(text);
-    config_.NamesAsGiven[std::string(key_.Name)] = std::string(text);
+    KeepNameAsGiven(config_, key_.Name, text, Field<std::string>());
   }
   void operator()(const FtnAddress& address) const { Field<FtnAddress>() = address; }
   void operator()(InProgramDirectory place) const {
@@ -193,6 +193,13 @@ std::optional<std::string> FindCommand(const PatternCommandList& list, std::stri
     }
   }
   return std::nullopt;
+}
+
+void KeepNameAsGiven(Config& config, std::string_view keyword, std::string_view name, std::string_view path) {
+  if (name == path)
+    config.NamesAsGiven.erase(std::string(keyword));
+  else
+    config.NamesAsGiven[std::string(keyword)] = std::string(name);
 }
 
 Config* CurrentConfig() { return g_config; }

@@ -147,12 +147,13 @@ class Config {
   std::string AreaFixHelp;
   std::string HatchPw;
 
-  // The names of files and directories as the file (or an editor) gave
-  // them, by keyword: a relative name stays relative when the file is
-  // written back. The fields of those keys hold the paths the names stand
-  // for (program_path.h), which is what the runs use; a name is written in
-  // place of its path only while the field still holds that path, so a
-  // path set anew is written as it is.
+  // The relative names of files and directories as the file (or an
+  // editor) gave them, by keyword, so that they stay relative when the file
+  // is written back. The fields of those keys hold the paths the names
+  // stand for (program_path.h), which is what the runs use; a name is
+  // written in place of its path only while the field still holds that
+  // path, so a path set anew is written as it is. A name that is its own
+  // path (an absolute one, an empty one) has no entry.
   std::map<std::string, std::string> NamesAsGiven;
 
   PatternCommandList Archive;
@@ -181,6 +182,10 @@ class Config {
   std::uint8_t DebugFlags = 0;
   bool Modified = false;
 };
+
+// Records `name` as the name given for the key `keyword` whose field now
+// holds `path`; a name that is its own path removes the entry.
+void KeepNameAsGiven(Config& config, std::string_view keyword, std::string_view name, std::string_view path);
 
 // Inserts in address order: the link as stored, or null (and nothing added)
 // when the address is already in the list.

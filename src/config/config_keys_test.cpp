@@ -6,6 +6,9 @@
 #include <limits>
 #include <random>
 
+#include "config/config_test_support.h"
+#include "config/program_path.h"
+#include "config/quoted_field.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
 #include "shell/catalogue.h"
@@ -343,117 +346,113 @@ TEST_F(ConfigKeysTest, AddedKeysTakeTheirNewFileValues) {
 
 // --- every key of the table, with random values, through a write and a read ---
 
-// Values of every type in the forms the file can carry: no ";" (a comment
-// starts there), no control characters, no blanks at the ends of what is
-// trimmed, no "," in unquoted record fields, no leading quote where a
-// quote would open a quoted field, no item that looks like a header.
-class RandomValues {
+using testing_support::PathOfLength;
+using testing_support::RandomTexts;
+
+// What lies under the program directory for path values: made on demand,
+// under names that hold blanks, quotes and ";", some near 255 characters.
+class RandomPlaces {
  public:
-  RandomValues(std::uint32_t seed, const TempDir& dir) : random_(seed), dir_(dir) {}
+  RandomPlaces(RandomTexts& r, const TempDir& home) : r_(r), home_(home) {}
 
-  int Below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random_); }
-  bool Coin() { return Below(2) == 0; }
+  // A relative name of up to 255 characters, often near the limit.
+  std::string Relative() { return OfLength(First()); }
+  // The same under the program directory, named in full (at most 255).
+  std::string Absolute() { return OfLength(home_.Path() + "/" + First()); }
+  std::string Name() { return r_.Coin() ? Relative() : Absolute(); }
 
-  // 0..max characters; any of them may be a quote, a blank inside, ">" or
-  // CP866 Cyrillic.
-  std::string Text(int max, std::string_view forbidden = "") {
-    static constexpr std::string_view kPool =
-        "abzABZ09 _-.*?!@#$%^&()+=<>/\\'\"[]{}|~`,:\x80\x8f\x9f\xa0\xaf\xe0\xef\xf0\xf1\xfc";
-    std::string text;
-    const int length = Below(max + 1);
-    while (static_cast<int>(text.size()) < length) {
-      const char c = kPool[static_cast<std::size_t>(Below(static_cast<int>(kPool.size())))];
-      if (forbidden.find(c) == std::string_view::npos) text += c;
-    }
-    return text;
-  }
-  // 1..max characters, trimmed, not opening with a quote or a bracket.
-  std::string Word(int max, std::string_view forbidden = "") {
-    std::string text = Text(max - 1, forbidden);
-    while (!text.empty() && (text.back() == ' ')) text.pop_back();
-    if (text.empty() || text.front() == ' ' || text.front() == '\'' || text.front() == '"' || text.front() == '[')
-      text.insert(0, "w");
-    return text;
-  }
-  std::string MaybeWord(int max) { return Coin() ? std::string() : Word(max); }
-
-  FtnAddress Address() {
-    const auto number = [&] { return static_cast<std::uint16_t>(Below(65536)); };
-    return {number(), number(), number(), Coin() ? std::uint16_t(0) : number()};
-  }
-
-  int Integer() {
-    switch (Below(4)) {
-      case 0: return std::numeric_limits<int>::min();
-      case 1: return std::numeric_limits<int>::max();
-      default: return std::uniform_int_distribution<int>()(random_);
-    }
-  }
-
-  // An existing directory or file under a random name; sometimes none.
-  std::string Directory() {
-    if (Coin()) return {};
-    const std::string path = dir_.File("d" + std::to_string(++made_) + Word(20, "/"));
-    platform::CreateDirectories(path);
-    return path;
-  }
-  std::string File() {
-    if (Coin()) return {};
-    const std::string path = dir_.File("f" + std::to_string(++made_) + Word(20, "/"));
+  // `name` made as a directory or a file of the program directory.
+  static void MakeDirectory(const std::string& name) { platform::CreateDirectories(ProgramPath(name)); }
+  static void MakeFile(const std::string& name) {
+    const std::string path = ProgramPath(name);
+    platform::CreateDirectories(path.substr(0, path.rfind('/')));
     platform::ReplaceFileContents(path, "");
-    return path;
-  }
-
-  PostRequest Request() {
-    PostRequest request;
-    request.Area = Word(12, ",");
-    request.From = Word(12, ",");
-    request.Orig = Address();
-    request.To = Word(12, ",");
-    request.Dest = Address();
-    request.Subject = Word(20, ",");
-    request.Script = Text(20);
-    return request;
   }
 
  private:
-  std::mt19937 random_;
-  const TempDir& dir_;
+  // A new first component: a number that keeps it apart from the others,
+  // and a text of blanks, quotes, ";" and Cyrillic.
+  std::string First() {
+    std::string first = "p" + std::to_string(++made_) + " " + r_.Text(12);
+    for (char& c : first)
+      if (c == '/') c = '_';
+    return first;
+  }
+  std::string OfLength(const std::string& prefix) {
+    const std::size_t length = static_cast<std::size_t>(r_.Length(255));
+    return length <= prefix.size() + 1 ? prefix : PathOfLength(prefix, length);
+  }
+
+  RandomTexts& r_;
+  const TempDir& home_;
   int made_ = 0;
 };
 
-void FillRandomly(Config& c, const ConfigKey& key, RandomValues& r) {
+int RandomInteger(RandomTexts& r) {
+  switch (r.Below(4)) {
+    case 0: return std::numeric_limits<int>::min();
+    case 1: return std::numeric_limits<int>::max();
+    default: return static_cast<int>(r.Number());
+  }
+}
+
+// A text of a quoted field: anything but a line feed, at most 255.
+std::string QuotedFieldText(RandomTexts& r) {
+  std::string text = r.AnyText();
+  std::erase(text, '\n');
+  if (text.size() > 255) text.resize(255);
+  return text;
+}
+
+PostRequest RandomRequest(RandomTexts& r) {
+  PostRequest request;
+  request.Area = r.Text(1 + r.Length(254), false);
+  request.From = r.Text(1 + r.Length(254), false);
+  request.Orig = r.Address();
+  request.To = r.Text(1 + r.Length(254), false);
+  request.Dest = r.Address();
+  request.Subject = r.Text(1 + r.Length(254), false);
+  request.Script = QuotedFieldText(r);
+  return request;
+}
+
+// Values that the file must carry back, set in the fields: texts near the
+// limit with quotes, ";" and Cyrillic, paths named in full, addresses of
+// any zone and point.
+void FillRandomly(Config& c, const ConfigKey& key, RandomTexts& r, RandomPlaces& places) {
   const int count = r.Below(4);
   switch (key.Type) {
     case KeyType::kBool: FieldOf<bool>(c, key) = r.Coin(); break;
-    case KeyType::kInteger: FieldOf<int>(c, key) = r.Integer(); break;
+    case KeyType::kInteger: FieldOf<int>(c, key) = RandomInteger(r); break;
     case KeyType::kChoice: FieldOf<std::uint8_t>(c, key) = static_cast<std::uint8_t>(r.Below(3)); break;
-    case KeyType::kText: FieldOf<std::string>(c, key) = r.MaybeWord(120); break;
-    case KeyType::kDirectory: FieldOf<std::string>(c, key) = r.Directory(); break;
-    case KeyType::kProgramFile: FieldOf<std::string>(c, key) = r.File(); break;
-    case KeyType::kFileName: FieldOf<std::string>(c, key) = r.Coin() ? std::string() : "/" + r.Word(120); break;
-    case KeyType::kAddress: FieldOf<FtnAddress>(c, key) = r.Address(); break;
-    // Addresses are written without a zero point, which reads as the point
-    // of the base address: the node's own address has none.
-    case KeyType::kBaseAddress:
-      FieldOf<FtnAddress>(c, key) = r.Address();
-      FieldOf<FtnAddress>(c, key).Point = 0;
+    case KeyType::kText: FieldOf<std::string>(c, key) = r.Coin() ? std::string() : r.Text(); break;
+    case KeyType::kDirectory:
+    case KeyType::kProgramFile:
+    case KeyType::kFileName: {
+      if (r.OneIn(3)) break;
+      const std::string path = places.Absolute();
+      if (key.Type == KeyType::kDirectory) places.MakeDirectory(path);
+      if (key.Type == KeyType::kProgramFile) places.MakeFile(path);
+      FieldOf<std::string>(c, key) = path;
       break;
+    }
+    case KeyType::kAddress:
+    case KeyType::kBaseAddress: FieldOf<FtnAddress>(c, key) = r.Address(); break;
     case KeyType::kPatternList:
     case KeyType::kCommandList:
-      for (int i = 0; i < count; ++i) FieldOf<std::vector<std::string>>(c, key).push_back(r.Word(80));
+      for (int i = 0; i < count; ++i) FieldOf<std::vector<std::string>>(c, key).push_back(r.Text());
       break;
     case KeyType::kSortedTextSet:
-      for (int i = 0; i < count; ++i) FieldOf<SortedTextSet>(c, key).insert(r.Word(80));
+      for (int i = 0; i < count; ++i) FieldOf<SortedTextSet>(c, key).insert(r.Text());
       break;
     case KeyType::kPoster:
     case KeyType::kFinderArea:
-      for (int i = 0; i < count; ++i) FieldOf<std::vector<PostRequest>>(c, key).push_back(r.Request());
+      for (int i = 0; i < count; ++i) FieldOf<std::vector<PostRequest>>(c, key).push_back(RandomRequest(r));
       break;
     case KeyType::kLink:
       for (int i = 0; i < count; ++i) {
         const Link link{r.Address(), static_cast<std::uint8_t>(r.Below(16)), static_cast<std::uint8_t>(r.Below(5)),
-                        r.Text(20)};
+                        QuotedFieldText(r)};
         InsertLink(FieldOf<std::vector<Link>>(c, key), link);
       }
       break;
@@ -462,16 +461,51 @@ void FillRandomly(Config& c, const ConfigKey& key, RandomValues& r) {
         AvailEntry entry;
         entry.Address = r.Address();
         entry.Inactive = r.Coin();
-        entry.FileName = r.Text(30);
+        entry.FileName = QuotedFieldText(r);
         FieldOf<std::vector<AvailEntry>>(c, key).push_back(std::move(entry));
       }
       break;
   }
 }
 
+// One value of the key, set in its field, that the file may or may not be
+// able to carry: any text where the key holds texts. False for the keys
+// whose values are always written in a form that reads back.
+bool SpoilRandomly(Config& c, const ConfigKey& key, RandomTexts& r) {
+  switch (key.Type) {
+    case KeyType::kText: FieldOf<std::string>(c, key) = r.AnyText(); return true;
+    case KeyType::kFileName: FieldOf<std::string>(c, key) = "/" + r.AnyText(); return true;
+    case KeyType::kPatternList:
+    case KeyType::kCommandList: FieldOf<std::vector<std::string>>(c, key).push_back(r.AnyText()); return true;
+    case KeyType::kSortedTextSet: FieldOf<SortedTextSet>(c, key).insert(r.AnyText()); return true;
+    case KeyType::kPoster:
+    case KeyType::kFinderArea: {
+      PostRequest request = RandomRequest(r);
+      std::string* texts[] = {&request.Area, &request.From, &request.Script};
+      *texts[r.Below(3)] = r.AnyText();
+      FieldOf<std::vector<PostRequest>>(c, key).push_back(request);
+      return true;
+    }
+    case KeyType::kLink: {
+      std::vector<Link>& links = FieldOf<std::vector<Link>>(c, key);
+      links.clear();
+      links.push_back(Link{r.Address(), 0, kCrash, r.AnyText()});
+      return true;
+    }
+    case KeyType::kAvail: {
+      AvailEntry entry;
+      entry.Address = r.Address();
+      entry.FileName = r.AnyText();
+      FieldOf<std::vector<AvailEntry>>(c, key).push_back(std::move(entry));
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // The values the file carries of the key, as one text per value.
 std::vector<std::string> Carried(const Config& c, const ConfigKey& key) {
-  const auto address = [](const FtnAddress& a) { return a.ToText(); };
+  const auto address = [](const FtnAddress& a) { return a.ToText() + "." + std::to_string(a.Point); };
   std::vector<std::string> values;
   switch (key.Type) {
     case KeyType::kBool: return {FieldOf<bool>(c, key) ? "true" : "false"};
@@ -508,28 +542,163 @@ std::vector<std::string> Carried(const Config& c, const ConfigKey& key) {
   return values;
 }
 
-TEST_F(ConfigKeysTest, EveryKeySurvivesAWriteAndARead) {
-  const ConfigTable& table = MainConfigTable();
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    RandomValues random(seed, home_);
-    Config written;
-    for (const ConfigKey& key : table.Keys)
-      if (key.Written != KeyWritten::kNever) FillRandomly(written, key, random);
-    const std::string file = home_.File("round" + std::to_string(seed) + ".Cfg");
-    written.Save(file);
+// The key in the writer's refusal.
+std::string KeyLabel(const ConfigKey& key) {
+  return key.Name.empty() ? "[" + std::string(key.Section) + "]" : std::string(key.Name);
+}
 
-    SetBaseAddress({});
+class ConfigRoundTrip : public ConfigKeysTest {
+ protected:
+  // Saves `written`, loads it back into a new configuration, saves that, and
+  // expects the same values, the same names as given and the same bytes.
+  void ExpectRoundTrip(const Config& written, const std::string& what) {
+    const std::string file = home_.File("round.Cfg");
+    Config copy = written;
+    ASSERT_NO_THROW(copy.Save(file)) << what;
     Config read;
     read.Load(file);
-    ASSERT_FALSE(log_.log().HasWarnings()) << "seed " << seed << ":\n" << platform::ReadWholeFile(file);
-    for (const ConfigKey& key : table.Keys) {
+    // Long header texts are warned of (the message writers cut them); no
+    // line may be in error.
+    ASSERT_FALSE(log_.log().HasErrors()) << what << ":\n"
+                                           << testing::PrintToString(log_.Lines()) << platform::ReadWholeFile(file);
+    for (const ConfigKey& key : MainConfigTable().Keys) {
       if (key.Written == KeyWritten::kNever) continue;
-      EXPECT_EQ(Carried(read, key), Carried(written, key))
-          << "seed " << seed << " [" << key.Section << "] " << key.Name;
+      EXPECT_EQ(Carried(read, key), Carried(written, key)) << what << " [" << key.Section << "] " << key.Name;
     }
+    EXPECT_EQ(read.NamesAsGiven, written.NamesAsGiven) << what;
     read.Save(file + ".again");
-    EXPECT_EQ(platform::ReadWholeFile(file + ".again"), platform::ReadWholeFile(file)) << "seed " << seed;
+    EXPECT_EQ(platform::ReadWholeFile(file + ".again"), platform::ReadWholeFile(file)) << what;
   }
+
+  // The writable keys of the table.
+  static std::vector<const ConfigKey*> WrittenKeys() {
+    std::vector<const ConfigKey*> keys;
+    for (const ConfigKey& key : MainConfigTable().Keys)
+      if (key.Written != KeyWritten::kNever) keys.push_back(&key);
+    return keys;
+  }
+};
+
+// Values set in the fields: what the file can carry is written and read back
+// as it was, whatever base address the process had; one value that it may
+// not carry is either written and read back too, or refused by Save, which
+// names its key.
+TEST_F(ConfigRoundTrip, EveryKeySurvivesAWriteAndAReadOrIsRefusedByTheWriter) {
+  const std::vector<const ConfigKey*> keys = WrittenKeys();
+  int refused = 0;
+  int carried = 0;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    RandomTexts random(seed);
+    RandomPlaces places(random, home_);
+    SetBaseAddress(random.Address());
+    Config config;
+    for (const ConfigKey* key : keys) FillRandomly(config, *key, random, places);
+    const std::string what = "seed " + std::to_string(seed);
+    ExpectRoundTrip(config, what);
+    if (HasFailure()) return;
+
+    const ConfigKey* spoilt = keys[static_cast<std::size_t>(random.Below(static_cast<int>(keys.size())))];
+    if (!SpoilRandomly(config, *spoilt, random)) continue;
+    try {
+      Config copy = config;
+      copy.Save(home_.File("spoilt.Cfg"));
+    } catch (const arbolet::Error& error) {
+      ++refused;
+      const std::string label = KeyLabel(*spoilt);
+      EXPECT_TRUE(error.Text() == Error(518, {label, Error(515)}) || error.Text() == Error(518, {label, Error(516)}))
+          << what << ": " << error.Text();
+      continue;
+    }
+    ++carried;
+    ExpectRoundTrip(config, what + " spoilt [" + std::string(spoilt->Section) + "] " + std::string(spoilt->Name));
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(refused, 5);
+  EXPECT_GT(carried, 5);
+}
+
+// What a line of a file or an editor may give for the key: valid and
+// invalid texts of its type, and any text where the key holds texts.
+// `clean` is set for a text that must be accepted.
+std::string RandomValueText(const ConfigKey& key, RandomTexts& r, RandomPlaces& places, bool& clean) {
+  const auto address = [&] {
+    const FtnAddress a = r.Address();
+    switch (r.Below(4)) {
+      case 0: return a.ToText();
+      case 1: return std::to_string(a.Net) + "/" + std::to_string(a.Node);
+      case 2: return "." + std::to_string(a.Point);
+      default:
+        if (!clean && r.Coin()) return std::string("2:5020");
+        return a.Point == 0 ? a.ToText() + ".0" : a.ToText();
+    }
+  };
+  const auto text = [&](bool quotes) { return clean ? r.Text(1 + r.Length(254), quotes) : r.AnyText(); };
+  const auto quoted = [&] { return SingleQuoted(clean ? QuotedFieldText(r) : r.AnyText()); };
+  clean = r.Coin();
+  switch (key.Type) {
+    case KeyType::kBool: clean = false; return r.Coin() ? "Yes" : (r.Coin() ? "n" : "perhaps");
+    case KeyType::kInteger: clean = false; return r.Coin() ? std::to_string(RandomInteger(r)) : "1e3";
+    case KeyType::kChoice: clean = false; return std::to_string(r.Below(5) - 1);
+    case KeyType::kAddress: case KeyType::kBaseAddress: clean = false; return address();
+    case KeyType::kText: case KeyType::kPatternList: case KeyType::kCommandList: case KeyType::kSortedTextSet:
+      return text(true);
+    case KeyType::kDirectory:
+    case KeyType::kProgramFile:
+    case KeyType::kFileName: {
+      // A clean name names what exists; another may name nothing, or be
+      // any text.
+      if (!clean && r.Coin()) return r.AnyText();
+      const std::string name = places.Name();
+      if (clean || r.Coin()) {
+        if (key.Type == KeyType::kDirectory) places.MakeDirectory(name);
+        if (key.Type == KeyType::kProgramFile) places.MakeFile(name);
+      }
+      return name;
+    }
+    case KeyType::kPoster:
+      return text(false) + ", " + text(false) + ", " + address() + ", " + text(false) + ", " + address() + ", " +
+             text(false) + (r.Coin() ? ", " + quoted() : std::string());
+    case KeyType::kFinderArea:
+      return text(false) + ", " + text(false) + ", " + address() + (r.Coin() ? ", " + quoted() : std::string());
+    case KeyType::kLink: clean = false; return address() + ", " + quoted() + (r.Coin() ? ", Crash, Notify" : "");
+    case KeyType::kAvail: return address() + ", " + quoted() + (r.Coin() ? ", Inactive" : "");
+  }
+  return {};
+}
+
+// Values set as texts, as a file or an editor gives them: each is refused
+// or accepted, a text that the file can carry is always accepted, and what
+// was accepted is written and read back as it was.
+TEST_F(ConfigRoundTrip, ValuesSetAsTextsAreRefusedOrSurviveAWriteAndARead) {
+  const std::vector<const ConfigKey*> keys = WrittenKeys();
+  int refused = 0;
+  int accepted = 0;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    RandomTexts random(seed);
+    RandomPlaces places(random, home_);
+    SetBaseAddress(random.Address());
+    Config config;
+    const std::string what = "seed " + std::to_string(seed);
+    for (const ConfigKey* key : keys) {
+      const int offers = 1 + random.Below(3);
+      for (int i = 0; i < offers; ++i) {
+        bool clean = false;
+        const std::string text = RandomValueText(*key, random, places, clean);
+        try {
+          SetKeyValue(config, *key, text);
+          ++accepted;
+        } catch (const arbolet::Error& error) {
+          ++refused;
+          EXPECT_FALSE(clean) << what << " [" << key->Section << "] " << key->Name << " refused " << text << ": "
+                              << error.Text();
+        }
+      }
+    }
+    ExpectRoundTrip(config, what);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(accepted, 1000);
 }
 
 }  // namespace

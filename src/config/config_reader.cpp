@@ -59,8 +59,9 @@ std::string PathOf(KeyType type, std::string_view name) {
 
 void SetPath(Config& config, const ConfigKey& key, std::string_view name) {
   CheckWritable(key.Name, name);
-  FieldOf<std::string>(config, key) = PathOf(key.Type, name);
-  config.NamesAsGiven[std::string(key.Name)] = std::string(name);
+  std::string path = PathOf(key.Type, name);
+  KeepNameAsGiven(config, key.Name, name, path);
+  FieldOf<std::string>(config, key) = std::move(path);
 }
 
 PostRequest NewRequest(const Config& config) {

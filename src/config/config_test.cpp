@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "config/area_base.h"
-#include "config/long_path_test_support.h"
+#include "config/config_test_support.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/test_support.h"
@@ -448,6 +448,12 @@ TEST_F(ConfigTest, AddressesOfAPointNodeReadBackAsWritten) {
   EXPECT_EQ(again.Avail.at(0).Address, node);
   again.Save(home_.File("again.Cfg"));
   EXPECT_EQ(home_.Read("again.Cfg"), saved);
+
+  // A node's address that leaves its point out has none, whatever point
+  // the base address of the process has.
+  EXPECT_EQ(LoadText("[FTN]\nPrimaryAddr 2:5020/1\n").PrimaryAddr, (FtnAddress{2, 5020, 1, 0}));
+  EXPECT_EQ(BaseAddress(), (FtnAddress{2, 5020, 1, 0}));
+  SetBaseAddress(again.PrimaryAddr);
 
   // The echoes of the boss node keep it as their downlink.
   home_.Write("FileArea.Ctl", "[FileEcho]\nEchoTag 'E'\nDownlink 2:5020/100.0 .7\n");
