@@ -242,7 +242,9 @@ class AreaControlWriter {
     line += KeyName(key);
     return PadRight(line, std::max(kKeyWidth, line.size())) + std::string(value);
   }
-  // A value that reads back as `read(value)` gives it.
+  // Writes the line of `value`, the written form of the text `stored`:
+  // refused unless `stored` holds at most 255 characters and the reader,
+  // given the line, takes back a value of which `read` makes `stored`.
   template <typename Read>
   void CheckedLine(Key key, std::string_view value, const std::string& stored, Read read) {
     const std::string line = LineOf(key, value);

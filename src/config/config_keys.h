@@ -159,8 +159,8 @@ constexpr bool IsPathType(KeyType type) {
 // and a value whose line would read back as another one (516: blanks at
 // its ends, a comment, a line feed, an item that reads as a header or
 // not at all). The field then keeps its value. The reader sets every value
-// through here; so do editors, so that what they accept is written back
-// as it is.
+// through here, and an editor that sets a key from a text should too: what
+// it accepts is then written back as it is.
 void SetKeyValue(Config& config, const ConfigKey& key, std::string_view text);
 
 }  // namespace arbolet
