@@ -125,6 +125,20 @@ struct LoadedConfiguration {
   std::string CommandLineError;  // the reported text 501, when a word was wrong
 };
 
+// Parses the command line into the configuration; a wrong word is reported
+// (text 501) and kept as the reason the run is no batch run.
+void ApplyCommandLine(LoadedConfiguration& loaded, const std::vector<std::string>& words) {
+  try {
+    ParseCommandLine(*loaded.Configuration, words);
+    loaded.Configuration->Batch = !words.empty();
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& e) {
+    loaded.CommandLineError = FormatText(501, {e.Text()});
+    ReportError(loaded.CommandLineError);
+  }
+}
+
 // Step 9: the configuration, read and overridden by the command line, or a
 // new one when the file is missing and the sysop agrees (or asked for it
 // with INIT).
@@ -137,34 +151,16 @@ LoadedConfiguration LoadConfiguration(const std::vector<std::string>& words) {
   if (platform::FileExists(path)) {
     config.Load(path);
     if (init) LogLine(FormatText(510, {path}), 3);
-    try {
-      ParseCommandLine(config, words);
-      config.Batch = !words.empty();
-    } catch (const Abort&) {
-      throw;
-    } catch (const Error& e) {
-      loaded.CommandLineError = FormatText(501, {e.Text()});
-      ReportError(loaded.CommandLineError);
-    }
+    ApplyCommandLine(loaded, words);
     return loaded;
   }
   if (!init && !AgreesToCreateConfiguration(path)) throw Error(GetText(503));
   config.SetDefaults();
   config.Save(path);
   LogLine(FormatText(509, {path}), 3);
-  if (init) {
-    // A scripted set-up: the rest of the command line runs as a batch run
-    // on the new configuration.
-    try {
-      ParseCommandLine(config, words);
-      config.Batch = true;
-    } catch (const Abort&) {
-      throw;
-    } catch (const Error& e) {
-      loaded.CommandLineError = FormatText(501, {e.Text()});
-      ReportError(loaded.CommandLineError);
-    }
-  }
+  // A scripted set-up: the rest of the command line runs as a batch run on
+  // the new configuration.
+  if (init) ApplyCommandLine(loaded, words);
   return loaded;
 }
 
