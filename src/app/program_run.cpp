@@ -30,6 +30,9 @@ namespace arbolet {
 namespace {
 
 constexpr std::string_view kBusyFlagName = "Arbolet.Bsy";
+// The default scripts that a new program directory gets from the installed
+// data directory; the sysop edits his copies there.
+constexpr std::string_view kScriptExtension = ".Scr";
 
 // Exit codes: the run did its work; a GEN run posted new-file reports; the
 // run failed, or did not run at all (another copy held the busy flag).
@@ -242,6 +245,15 @@ RunEnd RunLogged(std::unique_ptr<Application>& application, const std::vector<st
 // leak report after it sees only what was never released.
 RunEnd RunApplication(int argc, char** argv) {
   const std::vector<std::string> words = Words(argc, argv);
+  // An installed program's first run makes its directory in the user's
+  // home; nothing can be logged before it exists.
+  try {
+    platform::MakeUserProgramDirectory(platform::LocateProgramDirectory(), platform::InstalledDataDirectory(),
+                                       kScriptExtension);
+  } catch (const Error& e) {
+    ReportFailure(e.Text());
+    return {kExitFailed, false};
+  }
   std::unique_ptr<Application> application;
   try {
     application = std::make_unique<Application>();

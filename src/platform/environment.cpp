@@ -1,10 +1,12 @@
 #include "platform/environment.h"
 
 #include <limits.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -37,9 +39,23 @@ std::string ExecutablePath() {
   return argv0;
 }
 
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+std::string ExecutableDirectory() {
+  const PathParts parts = SplitPath(ExecutablePath());
+  return FullPath(Cp866Path(parts.Directory.empty() ? "." : parts.Directory));
+}
+
+// HOME, else the home directory of the user's entry in the password
+// database (a service started without HOME); nothing when there is neither,
+// or when the name has no CP866 form.
+std::optional<std::string> UserHomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return FromSystem(home);
+  std::vector<char> buffer(16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
+      !*found->pw_dir)
+    return std::nullopt;
+  return FromSystem(found->pw_dir);
 }
 
 void WriteDescriptor(int descriptor, std::string_view cp866) {
@@ -59,13 +75,19 @@ void WriteDescriptor(int descriptor, std::string_view cp866) {
 
 void SetExecutablePath(const char* argv0) { g_argv0 = argv0; }
 
-std::string ProgramDirectory() {
-  if (auto home = GetEnvironment("ARBOLET_HOME"); home && !home->empty())
-    return WithoutTrailingSeparators(FullPath(*home));
-  const PathParts parts = SplitPath(ExecutablePath());
-  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
-  return WithoutTrailingSeparators(FullPath(Cp866Path(directory)));
+ProgramPlace LocateProgramDirectory() {
+  ProgramPlaceClues clues;
+  clues.Variable = GetEnvironment("ARBOLET_HOME");
+  if (!clues.Variable || clues.Variable->empty()) {
+    // The rest is only looked at when the variable does not decide.
+    clues.ExecutableDirectory = ExecutableDirectory();
+    clues.Name = ProgramName();
+    clues.UserHome = UserHomeDirectory();
+  }
+  return ChooseProgramDirectory(clues);
 }
+
+std::string ProgramDirectory() { return LocateProgramDirectory().Directory; }
 
 std::string ProgramName() {
   std::string name = Cp866Path(SplitPath(ExecutablePath()).Name);
@@ -80,7 +102,12 @@ std::string ProgramFilePath(std::string_view extension) {
   return ProgramDirectory() + kSeparator + ProgramName() + std::string(extension);
 }
 
-std::string InstalledDataDirectory() { return FromSystemLossy(ARBOLET_DATA_DIR); }
+std::string InstalledDataDirectory() {
+  const std::string beside =
+      FullPath(ExecutableDirectory() + kSeparator + FromSystemLossy(ARBOLET_DATA_DIR_FROM_BIN));
+  if (DirectoryExists(beside)) return beside;
+  return FromSystemLossy(ARBOLET_DATA_DIR);
+}
 
 std::optional<std::string> GetEnvironment(std::string_view name) {
   const auto system_name = ToSystemExact(name);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/program_directory.h"
+
 namespace arbolet::platform {
 
 // The platform tag printed after the version.
@@ -14,17 +16,27 @@ inline constexpr std::string_view kPlatformTag = "[Linux]";
 // Records argv[0] (called once from main before anything else).
 void SetExecutablePath(const char* argv0);
 
-// ARBOLET_HOME when set and not empty, else the directory of the executable
-// (/proc/self/exe, else argv[0]); absolute, in CP866, without a trailing
-// separator.
+// The program directory and the rule that gave it (program_directory.h):
+// ARBOLET_HOME when set and not empty; else the directory of the executable
+// (/proc/self/exe, else argv[0]) when it holds the program's .Res or .Cfg;
+// else $HOME/.arbolet (HOME, else the user's entry in the password
+// database). It is only located here, never made: MakeUserProgramDirectory
+// makes it.
+ProgramPlace LocateProgramDirectory();
+// LocateProgramDirectory().Directory: absolute, in CP866, without a
+// trailing separator.
 std::string ProgramDirectory();
 // The executable's base name ("arbolet"); a ".exe" ending in any case is
 // dropped, other dots are part of the name.
 std::string ProgramName();
 // ProgramDirectory()/ProgramName() with the extension given (".Cfg").
 std::string ProgramFilePath(std::string_view extension);
-// Where resource and help files are looked up after the program directory
-// (<prefix>/share/arbolet).
+// Where resource and help files are looked up after the program directory,
+// and where the default scripts of a new program directory come from:
+// <prefix>/share/arbolet. The prefix is the one the installed executable
+// lives under (its directory's ../share/arbolet, when that exists), so a
+// tree installed under any prefix finds its own files; else the prefix the
+// program was built for.
 std::string InstalledDataDirectory();
 
 // An environment value converted to CP866, or nothing when unset.

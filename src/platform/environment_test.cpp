@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,21 +61,33 @@ class CapturedStream {
   int saved_;
 };
 
-// The directory that holds this test program, from the build's layout (with
-// links resolved, as the kernel names the running program).
-std::string TestProgramDirectory() {
-  const std::string bin = ARBOLET_BIN_DIR;
-  char* real = realpath((bin.substr(0, bin.rfind('/')) + "/tests").c_str(), nullptr);
-  const std::string directory = real ? real : "<no tests directory>";
-  std::free(real);
-  return directory;
+// The home directory of the user's entry in the password database.
+std::string PasswordDatabaseHome() {
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "<no entry>";
 }
 
-TEST(Environment, ProgramDirectoryIsTheExecutablesWithoutHome) {
+// The test program's directory (build/tests) holds no platform_test.Res or
+// .Cfg, so without ARBOLET_HOME it runs as an installed program would.
+TEST(Environment, ProgramDirectoryOfAnInstalledProgramIsInTheHome) {
+  TestDirectory dir;
   ScopedEnvironment home("ARBOLET_HOME", nullptr);
-  EXPECT_EQ(ProgramDirectory(), TestProgramDirectory());
-  EXPECT_EQ(ProgramName(), "platform_test");
-  EXPECT_EQ(ProgramFilePath(".Cfg"), TestProgramDirectory() + "/platform_test.Cfg");
+  {
+    ScopedEnvironment user("HOME", (dir.Path() + "/").c_str());
+    const ProgramPlace place = LocateProgramDirectory();
+    EXPECT_EQ(place.Directory, dir.Path() + "/.arbolet");
+    EXPECT_EQ(place.Home, ProgramHome::kUser);
+    EXPECT_EQ(ProgramDirectory(), dir.Path() + "/.arbolet");
+    EXPECT_EQ(ProgramName(), "platform_test");
+    EXPECT_EQ(ProgramFilePath(".Cfg"), dir.Path() + "/.arbolet/platform_test.Cfg");
+    // Locating it makes nothing.
+    EXPECT_FALSE(DirectoryExists(dir.Path() + "/.arbolet"));
+  }
+  {
+    // A service started without HOME finds the user's home all the same.
+    ScopedEnvironment user("HOME", nullptr);
+    EXPECT_EQ(ProgramDirectory(), PasswordDatabaseHome() + "/.arbolet");
+  }
 }
 
 TEST(Environment, ProgramDirectoryComesFromHomeWhenSet) {
@@ -82,6 +95,7 @@ TEST(Environment, ProgramDirectoryComesFromHomeWhenSet) {
   {
     ScopedEnvironment home("ARBOLET_HOME", (dir.Path() + "//").c_str());
     EXPECT_EQ(ProgramDirectory(), dir.Path());
+    EXPECT_EQ(LocateProgramDirectory().Home, ProgramHome::kVariable);
     EXPECT_EQ(ProgramFilePath(".Log"), dir.Path() + "/platform_test.Log");
   }
   {
@@ -90,7 +104,8 @@ TEST(Environment, ProgramDirectoryComesFromHomeWhenSet) {
   }
   {
     ScopedEnvironment home("ARBOLET_HOME", "");
-    EXPECT_EQ(ProgramDirectory(), TestProgramDirectory());
+    ScopedEnvironment user("HOME", dir.Path().c_str());
+    EXPECT_EQ(ProgramDirectory(), dir.Path() + "/.arbolet");
   }
 }
 

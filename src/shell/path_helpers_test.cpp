@@ -191,11 +191,11 @@ TEST(ResolveProgramFile, TakesBareNamesFromTheProgramDirectory) {
   TestCatalogue catalogue;
   EXPECT_EQ(ResolveProgramFile(""), "");
 
-  const std::string name = "resolve-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".Scr";
-  const std::string beside_program = platform::ProgramDirectory() + "/" + name;
-  std::ofstream(beside_program) << "x";
-  EXPECT_EQ(ResolveProgramFile(name), beside_program);
-  std::filesystem::remove(beside_program);
+  TempDir home;
+  setenv("ARBOLET_HOME", home.Path().c_str(), 1);
+  const std::string beside_program = home.Write("resolve-test.Scr", "x");
+  EXPECT_EQ(ResolveProgramFile("resolve-test.Scr"), beside_program);
+  unsetenv("ARBOLET_HOME");
 
   TempDir dir;
   const std::string elsewhere = dir.Write("AllFiles.Scr", "x");

@@ -1,0 +1,117 @@
+#include "platform/program_directory.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/system_path.h"
+#include "text/case_table.h"
+#include "text/cp866_literal.h"
+#include "text/error.h"
+
+namespace arbolet::platform {
+namespace {
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  return path;
+}
+
+std::string Joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != kSeparator) path += kSeparator;
+  return path + std::string(name);
+}
+
+bool HoldsOwnFile(const ProgramPlaceClues& clues, std::string_view extension) {
+  return FileExists(Joined(clues.ExecutableDirectory, clues.Name + std::string(extension)));
+}
+
+bool EndsWithText(std::string_view name, std::string_view ending) {
+  return name.size() > ending.size() && SameText(name.substr(name.size() - ending.size()), ending);
+}
+
+IoError SystemFailure(std::string_view path) { return IoError(std::string(path) + ": " + LastErrorText()); }
+
+// The directory being made under its temporary name, and the copies in it;
+// taken away again unless it was renamed into place.
+class DirectoryUnderConstruction {
+ public:
+  explicit DirectoryUnderConstruction(const ProgramPlace& place) : final_(place.Directory) {
+    const auto system = SystemPath(final_);
+    if (!system) throw SystemFailure(final_);
+    std::string pattern = *system + ".XXXXXX";
+    // mkdtemp makes it with mode 0700.
+    if (!mkdtemp(pattern.data())) throw SystemFailure(final_);
+    system_path_ = pattern;
+    path_ = final_ + pattern.substr(system->size());
+  }
+  ~DirectoryUnderConstruction() {
+    if (placed_) return;
+    for (const std::string& copy : copies_) DeleteFileForced(copy);
+    RemoveDirectory(path_);
+  }
+  DirectoryUnderConstruction(const DirectoryUnderConstruction&) = delete;
+  DirectoryUnderConstruction& operator=(const DirectoryUnderConstruction&) = delete;
+
+  void Copy(const std::string& source, std::string_view name) {
+    const std::string copy = Joined(path_, name);
+    copies_.push_back(copy);
+    if (!CopyFileReplacing(source, copy)) throw SystemFailure(copy);
+  }
+
+  // False when another run put its own directory there first.
+  bool Place() {
+    const auto system = SystemPath(final_);
+    if (!system) throw SystemFailure(final_);
+    if (std::rename(system_path_.c_str(), system->c_str()) != 0) {
+      if ((errno == EEXIST || errno == ENOTEMPTY) && DirectoryExists(final_)) return false;
+      throw SystemFailure(final_);
+    }
+    placed_ = true;
+    NoteRemoved(system_path_);
+    NoteAdded(*system);
+    return true;
+  }
+
+ private:
+  std::string final_;
+  std::string path_;         // CP866
+  std::string system_path_;  // the same in the system's set
+  std::vector<std::string> copies_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+ProgramPlace ChooseProgramDirectory(const ProgramPlaceClues& clues) {
+  if (clues.Variable && !clues.Variable->empty())
+    return {WithoutTrailingSeparators(FullPath(*clues.Variable)), ProgramHome::kVariable};
+  const std::string executable = WithoutTrailingSeparators(clues.ExecutableDirectory);
+  if (HoldsOwnFile(clues, ".Res") || HoldsOwnFile(clues, ".Cfg")) return {executable, ProgramHome::kExecutable};
+  if (clues.UserHome && !clues.UserHome->empty())
+    return {Joined(WithoutTrailingSeparators(FullPath(*clues.UserHome)), kUserProgramDirectory), ProgramHome::kUser};
+  return {executable, ProgramHome::kUnknown};
+}
+
+bool MakeUserProgramDirectory(const ProgramPlace& place, std::string_view defaults, std::string_view extension) {
+  if (place.Home == ProgramHome::kUnknown)
+    throw Error(std::string("Каталог программы неизвестен: задайте его в ARBOLET_HOME (или задайте HOME)"_oem));
+  if (place.Home != ProgramHome::kUser || DirectoryExists(place.Directory)) return false;
+  if (GetFileInfo(place.Directory)) {
+    errno = ENOTDIR;
+    throw SystemFailure(place.Directory);
+  }
+  DirectoryUnderConstruction made(place);
+  if (DirectoryExists(defaults)) {
+    const std::string from = std::string(defaults);
+    for (const FileInfo& file : ListDirectory(from, Entries::kFilesOnly))
+      if (EndsWithText(file.Name, extension)) made.Copy(Joined(from, file.Name), file.Name);
+  }
+  return made.Place();
+}
+
+}  // namespace arbolet::platform
