@@ -69,12 +69,24 @@ enum class Key {
   kUnknown,
 };
 
-constexpr std::string_view kKeyNames[] = {
-    "Name",          "DLPath",      "FileList",    "FList_Format",  "Copy_Local",    "ULPath",
-    "Scan_NewFiles", "DL_Security", "UL_Security", "List_Security", "Show_Security", "Group",
-    "VolumeLabel",   "Scan",        "Sorted",      "AloneCmt",      "LastScan",      "Paranoia",
-    "Uplink",        "Downlink",    "Hook",        "Area",          "EchoTag",       "State",
+using enum AreaRecord;
+
+// Indexed by Key; a key is accepted only in a record of its kind.
+constexpr AreaControlKey kKeys[] = {
+    {"Name", kFileArea, false},          {"DLPath", kFileArea, false},
+    {"FileList", kFileArea, false},      {"FList_Format", kFileArea, false},
+    {"Copy_Local", kFileArea, false},    {"ULPath", kFileArea, false},
+    {"Scan_NewFiles", kFileArea, false}, {"DL_Security", kFileArea, false},
+    {"UL_Security", kFileArea, false},   {"List_Security", kFileArea, false},
+    {"Show_Security", kFileArea, false}, {"Group", kFileArea, false},
+    {"VolumeLabel", kFileArea, true},    {"Scan", kFileArea, true},
+    {"Sorted", kFileArea, true},         {"AloneCmt", kFileArea, true},
+    {"LastScan", kFileArea, true},       {"Paranoia", kFileEcho, true},
+    {"Uplink", kFileEcho, true},         {"Downlink", kFileEcho, true},
+    {"Hook", kFileEcho, true},           {"Area", kFileEcho, true},
+    {"EchoTag", kFileEcho, true},        {"State", kFileEcho, true},
 };
+static_assert(std::size(kKeys) == static_cast<std::size_t>(Key::kUnknown));
 
 constexpr std::string_view kListFormatNames[] = {"FilesBBS", "CD-List"};
 
@@ -86,14 +98,14 @@ constexpr std::size_t kKeyWidth = 20;
 constexpr std::size_t kAddressChunk = 50;
 
 Key KeyNamed(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
-    if (SameText(name, kKeyNames[i])) return static_cast<Key>(i);
+  for (std::size_t i = 0; i < std::size(kKeys); ++i)
+    if (SameText(name, kKeys[i].Name)) return static_cast<Key>(i);
   return Key::kUnknown;
 }
 
-std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view KeyName(Key key) { return kKeys[static_cast<std::size_t>(key)].Name; }
 
-bool IsHidden(Key key) { return key >= Key::kVolumeLabel; }
+bool IsHidden(Key key) { return kKeys[static_cast<std::size_t>(key)].Hidden; }
 
 
 // ---- values ----
@@ -454,6 +466,12 @@ void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_
     reader.Line(line.Text, ++number);
   }
   reader.FinishRecords();
+}
+
+std::span<const AreaControlKey> AreaControlKeys() { return kKeys; }
+
+std::string_view AreaRecordHeader(AreaRecord record) {
+  return record == AreaRecord::kFileArea ? kAreaHeader : kEchoHeader;
 }
 
 std::string AreaControlFileText(const AreaBase& base) {

@@ -34,7 +34,9 @@
 // line would not give back is refused by the writer.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,5 +59,17 @@ void ReadAreaControlFile(AreaBase& base, std::string_view contents, std::string_
 // with catalogue text 519 or 520, naming the area or echo, the key and the
 // reason (515 or 516).
 std::string AreaControlFileText(const AreaBase& base);
+
+// The two kinds of record, and the keys that each of them takes, in the
+// order of the keys' numbers: the list the manual page is made from.
+enum class AreaRecord : std::uint8_t { kFileArea, kFileEcho };
+struct AreaControlKey {
+  std::string_view Name;
+  AreaRecord Record;
+  bool Hidden;  // written behind ";#"
+};
+std::span<const AreaControlKey> AreaControlKeys();
+// The header line that starts a record: "[FileArea]" or "[FileEcho]".
+std::string_view AreaRecordHeader(AreaRecord record);
 
 }  // namespace arbolet

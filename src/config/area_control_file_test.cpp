@@ -392,6 +392,35 @@ TEST_F(AreaControlFileTest, LineErrorsAreLoggedWithTheLineAndReadingGoesOn) {
   }
 }
 
+// The manual page lists the keys of each record from AreaControlKeys; the
+// reader must take each of them in its own record and refuse it in the
+// other, and know no key the list leaves out.
+TEST_F(AreaControlFileTest, TheKeyListIsWhatTheReaderTakes) {
+  const std::string head = "! " + std::string(kFile) + " (2) " + GetText(752);
+  const auto unknown_key = [&](AreaRecord record, std::string_view key) {
+    const auto refusals = [&] {
+      const std::vector<std::string> lines = log_.Lines();
+      return std::count(lines.begin(), lines.end(), head);
+    };
+    const auto before = refusals();
+    Read(std::string(AreaRecordHeader(record)) + "\n" + std::string(key) + " x\n");
+    return refusals() > before;
+  };
+  std::size_t area_keys = 0;
+  for (const AreaControlKey& key : AreaControlKeys()) {
+    SCOPED_TRACE(key.Name);
+    const AreaRecord other = key.Record == AreaRecord::kFileArea ? AreaRecord::kFileEcho : AreaRecord::kFileArea;
+    EXPECT_FALSE(unknown_key(key.Record, key.Name));
+    EXPECT_TRUE(unknown_key(other, key.Name));
+    if (key.Record == AreaRecord::kFileArea) ++area_keys;
+  }
+  EXPECT_EQ(area_keys, 17u);
+  EXPECT_EQ(AreaControlKeys().size(), 24u);
+  EXPECT_TRUE(unknown_key(AreaRecord::kFileArea, "Description"));
+  EXPECT_EQ(AreaRecordHeader(AreaRecord::kFileArea), "[FileArea]");
+  EXPECT_EQ(AreaRecordHeader(AreaRecord::kFileEcho), "[FileEcho]");
+}
+
 TEST_F(AreaControlFileTest, DatesAtTheEdgesOfTheirRangeAreRead) {
   for (const char* date : {"29 Feb 24  23:59:59", "31 Dec 79  00:00:00", "01 Jan 80  00:00:00"}) {
     SCOPED_TRACE(date);
