@@ -159,6 +159,10 @@ LoadedConfiguration LoadConfiguration(const std::vector<std::string>& words) {
   }
   if (!init && !AgreesToCreateConfiguration(path)) throw Error(GetText(503));
   config.SetDefaults();
+  // The new configuration names the default scripts in the program
+  // directory; wherever the node is set up, it gets the installed ones that
+  // the sysop has not put there himself.
+  platform::CopyMissingDefaults(platform::ProgramDirectory(), platform::InstalledDataDirectory(), kScriptExtension);
   config.Save(path);
   LogLine(FormatText(509, {path}), 3);
   // A scripted set-up: the rest of the command line runs as a batch run on

@@ -66,7 +66,10 @@ void RemoveEntries(int directory, int depth) {
     if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(status.st_mode)) {
       if (depth >= kDepthLimit) continue;
-      fchmodat(directory, name.c_str(), 0700, 0);
+      // A directory made read-only is opened up to be emptied; when that is
+      // refused, what can be removed still is.
+      if (fchmodat(directory, name.c_str(), 0700, 0) != 0) {
+      }
       const int inner = openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (inner < 0) continue;
       RemoveEntries(inner, depth + 1);

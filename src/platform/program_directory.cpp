@@ -36,8 +36,8 @@ bool EndsWithText(std::string_view name, std::string_view ending) {
 
 IoError SystemFailure(std::string_view path) { return IoError(std::string(path) + ": " + LastErrorText()); }
 
-// The directory being made under its temporary name, and the copies in it;
-// taken away again unless it was renamed into place.
+// The directory being made under its temporary name; taken away again,
+// with what was copied into it, unless it was renamed into place.
 class DirectoryUnderConstruction {
  public:
   explicit DirectoryUnderConstruction(const ProgramPlace& place) : final_(place.Directory) {
@@ -51,17 +51,17 @@ class DirectoryUnderConstruction {
   }
   ~DirectoryUnderConstruction() {
     if (placed_) return;
-    for (const std::string& copy : copies_) DeleteFileForced(copy);
+    try {
+      for (const FileInfo& file : ListDirectory(path_, Entries::kFilesOnly)) DeleteFileForced(Joined(path_, file.Name));
+    } catch (const Error&) {
+      // What cannot be listed cannot be removed either; the directory stays.
+    }
     RemoveDirectory(path_);
   }
   DirectoryUnderConstruction(const DirectoryUnderConstruction&) = delete;
   DirectoryUnderConstruction& operator=(const DirectoryUnderConstruction&) = delete;
 
-  void Copy(const std::string& source, std::string_view name) {
-    const std::string copy = Joined(path_, name);
-    copies_.push_back(copy);
-    if (!CopyFileReplacing(source, copy)) throw SystemFailure(copy);
-  }
+  const std::string& Path() const { return path_; }
 
   // False when another run put its own directory there first.
   bool Place() {
@@ -81,7 +81,6 @@ class DirectoryUnderConstruction {
   std::string final_;
   std::string path_;         // CP866
   std::string system_path_;  // the same in the system's set
-  std::vector<std::string> copies_;
   bool placed_ = false;
 };
 
@@ -106,12 +105,25 @@ bool MakeUserProgramDirectory(const ProgramPlace& place, std::string_view defaul
     throw SystemFailure(place.Directory);
   }
   DirectoryUnderConstruction made(place);
-  if (DirectoryExists(defaults)) {
-    const std::string from = std::string(defaults);
-    for (const FileInfo& file : ListDirectory(from, Entries::kFilesOnly))
-      if (EndsWithText(file.Name, extension)) made.Copy(Joined(from, file.Name), file.Name);
-  }
+  CopyMissingDefaults(made.Path(), defaults, extension);
   return made.Place();
+}
+
+std::vector<std::string> CopyMissingDefaults(std::string_view directory, std::string_view defaults,
+                                             std::string_view extension) {
+  std::vector<std::string> copied;
+  if (!DirectoryExists(defaults)) return copied;
+  const std::string from(defaults);
+  const std::string to(directory);
+  for (const FileInfo& file : ListDirectory(from, Entries::kFilesOnly)) {
+    if (!EndsWithText(file.Name, extension)) continue;
+    const std::string copy = Joined(to, file.Name);
+    // Found in any letter case: the sysop's AllFiles.scr stays his.
+    if (GetFileInfo(copy)) continue;
+    if (!CopyFileReplacing(Joined(from, file.Name), copy)) throw SystemFailure(copy);
+    copied.push_back(file.Name);
+  }
+  return copied;
 }
 
 }  // namespace arbolet::platform

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace arbolet::platform {
 
@@ -59,5 +60,14 @@ ProgramPlace ChooseProgramDirectory(const ProgramPlaceClues& clues);
 // directory or a copy cannot be made, or the name is taken by a file.
 bool MakeUserProgramDirectory(const ProgramPlace& place, std::string_view defaults,
                               std::string_view extension);
+
+// Copies into `directory` every regular file of `defaults` whose name ends
+// in `extension` (any letter case) and that `directory` does not hold yet
+// in any letter case: a file there, the sysop's own, is never replaced.
+// Nothing when `defaults` does not exist. Returns the names copied, in
+// CP866. Raises IoError with "<copy>: <the system's reason>" when a copy
+// cannot be made; the copies made before it stay.
+std::vector<std::string> CopyMissingDefaults(std::string_view directory, std::string_view defaults,
+                                             std::string_view extension);
 
 }  // namespace arbolet::platform

@@ -220,5 +220,40 @@ TEST_F(MakeUserProgramDirectoryTest, RunsStartedTogetherShareOneDirectory) {
   EXPECT_EQ(ReadRaw(UserPlace().Directory + "/Script7.Scr"), "7");
 }
 
+// ---- the scripts of a new configuration ----
+
+TEST_F(MakeUserProgramDirectoryTest, MissingDefaultsAreCopiedAndTheSysopsKept) {
+  WriteRaw(Defaults() + "/AllFiles.Scr", "shipped all files");
+  WriteRaw(Defaults() + "/NewFiles.Scr", "shipped new files");
+  WriteRaw(Defaults() + "/Finder.Scr", "shipped finder");
+  WriteRaw(Defaults() + "/arbolet.Res", "resources");
+  const std::string node = Home();
+  WriteRaw(node + "/allfiles.scr", "the sysop's own, in other letters");
+  WriteRaw(node + "/NewFiles.Scr", "the sysop's own");
+
+  std::vector<std::string> copied = CopyMissingDefaults(node, Defaults(), ".Scr");
+
+  EXPECT_EQ(copied, Names({"Finder.Scr"}));
+  EXPECT_EQ(NamesRaw(node), Names({"Finder.Scr", "NewFiles.Scr", "allfiles.scr"}));
+  EXPECT_EQ(ReadRaw(node + "/allfiles.scr"), "the sysop's own, in other letters");
+  EXPECT_EQ(ReadRaw(node + "/NewFiles.Scr"), "the sysop's own");
+  EXPECT_EQ(ReadRaw(node + "/Finder.Scr"), "shipped finder");
+  EXPECT_TRUE(CopyMissingDefaults(node, Defaults(), ".Scr").empty());
+  EXPECT_TRUE(CopyMissingDefaults(node, dir_ / "no-such-share", ".Scr").empty());
+}
+
+TEST_F(MakeUserProgramDirectoryTest, ACopyThatFailsNamesTheCopy) {
+  WriteRaw(Defaults() + "/AllFiles.Scr", "shipped");
+  const int code = testing::RunWithFailingCalls({SYS_rename, SYS_renameat, SYS_renameat2}, EIO, [&] {
+    try {
+      CopyMissingDefaults(Home(), Defaults(), ".Scr");
+    } catch (const IoError& error) {
+      return error.Text() == Home() + "/AllFiles.Scr: Input/output error" ? 0 : 11;
+    }
+    return 10;
+  });
+  EXPECT_EQ(code, 0);
+}
+
 }  // namespace
 }  // namespace arbolet::platform
