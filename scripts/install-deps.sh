@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs, with apt-get, whatever the build and the tests need and this
 # machine lacks: the compilers (clang and its libFuzzer runtime for the fuzz
-# targets) and libraries, and the real peers and archivers the end-to-end
-# tests run against.
+# targets) and libraries, the real peers and archivers the end-to-end tests
+# run against, and the tools that build and check the Debian package, the
+# manual pages and the examples (lintian, man, systemd-analyze, logrotate).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   locales python3
   zip unzip arj jlha-utils arc lame
   crashmail binkd strace
+  dpkg-dev lintian man-db groff-base systemd logrotate
 )
 
 missing=()
