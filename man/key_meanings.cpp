@@ -55,8 +55,7 @@ constexpr KeyMeaning kMain[] = {
      "Together with \\fBBuildAllList\\fR, a best-files area of the most downloaded files is added to the "
      "all-files list."},
     {"FileList", "FileAreaCtl",
-     "The area control file (its keys are listed under \\fBAREA CONTROL FILE\\fR below). It must exist; "
-     "a bare name is one of the program directory."},
+     "The area control file (its keys are listed under \\fBAREA CONTROL FILE\\fR below)."},
     {"FileList", "AllFilesList", "The all-files list that the all-files script writes."},
     {"FileList", "NewFilesList", "The new-files list that the new-files script writes."},
     {"FileList", "FreqDirList",
@@ -65,8 +64,8 @@ constexpr KeyMeaning kMain[] = {
     {"FileList", "MagicFiles",
      "The list of magic names for file requests (\\(lqNAME path\\(rq lines) that the program reads and "
      "keeps up to date."},
-    {"FileList", "AllFilesScript", "The script of the all-files list. It must exist; a bare name is one of the program directory."},
-    {"FileList", "NewFilesScript", "The script of the new-files list. It must exist; a bare name is one of the program directory."},
+    {"FileList", "AllFilesScript", "The script of the all-files list."},
+    {"FileList", "NewFilesScript", "The script of the new-files list."},
     {"FileList", "NewRepScript",
      "Accepted and ignored: the script of a report is named in its \\fB[Poster]\\fR line."},
     {"FileList", "FinderScript",
@@ -134,7 +133,7 @@ constexpr KeyMeaning kMain[] = {
      "The directory that holds the files of echoes without an area until the mailer has sent them."},
     {"FileEcho", "HatchPw",
      "The password of the node's own \\fI.tic\\fR files (hatched files). Change it."},
-    {"FileEcho", "AreaFixHelp", "The help text that the area manager sends for \\fB%Help\\fR."},
+    {"FileEcho", "AreaFixHelp", "The file of the help text that the area manager sends for \\fB%Help\\fR."},
     {"FileEcho", "Robot",
      "A name (wildcard pattern) that area-manager requests are addressed to; the line may be repeated."},
 

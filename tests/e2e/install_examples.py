@@ -112,10 +112,15 @@ def check_systemd(checks, peers, installed, work):
         for assignment in setting("Environment"):
             key, value = assignment.split("=", 1)
             env[key] = value
-        result = subprocess.run(setting("ExecStart")[0].split(), env=env, cwd=setting("WorkingDirectory")[0],
+        # systemd starts it in /; a directory of its own here shows that the
+        # run leaves where it was started alone.
+        started_in = tempfile.mkdtemp(dir=work)
+        result = subprocess.run(setting("ExecStart")[0].split(), env=env, cwd=started_in,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
         checks.check(result.returncode in success, "%s's command ended with %d (success: %s): %s"
                      % (name, result.returncode, sorted(success), result.stderr.decode("utf-8", "replace")))
+        checks.check(os.listdir(started_in) == [], "%s's command wrote %s where it was started"
+                     % (name, os.listdir(started_in)))
 
 
 CRON_FIELD = r"(\*|\d+(-\d+)?)(/\d+)?(,(\*|\d+(-\d+)?)(/\d+)?)*"

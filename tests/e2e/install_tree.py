@@ -153,9 +153,9 @@ def check_first_runs(checks, prefix, arbolet, work):
     with open(os.path.join(program_directory, "FileArea.Ctl"), "wb") as f:
         f.write(("[FileArea]\r\nName 'Soft'\r\nDLPath %s\r\nFileList %s/files.bbs\r\n" % (area, area))
                 .encode("cp866"))
-    # Relative list names are written in the current directory, which is
-    # the program directory here as in the units of the examples.
-    r = run(arbolet, "GEN", env=environment(home), cwd=program_directory)
+    # Started, as cron starts it, in the home directory: the lists that the
+    # configuration names relatively go into the program directory.
+    r = run(arbolet, "GEN", env=environment(home), cwd=home)
     # 1: there were new files to report (no Poster line asks for a message).
     checks.check(r.returncode == 1, "GEN with a new file ended with %d, not 1: %s" % (r.returncode, r.err))
     log = read_cp866(os.path.join(program_directory, "arbolet.Log"))
@@ -167,6 +167,7 @@ def check_first_runs(checks, prefix, arbolet, work):
     all_files = os.path.join(program_directory, "AllFiles.Txt")
     checks.check(os.path.isfile(all_files) and "HELLO.TXT" in read_cp866(all_files),
                  "GEN wrote no all-files list with hello.txt")
+    checks.check(os.listdir(home) == [".arbolet"], "GEN wrote %s where it was started" % os.listdir(home))
     checks.check(read_cp866(os.path.join(program_directory, "NewRep.Scr")) == edited,
                  "a later run changed the sysop's script")
 

@@ -7,7 +7,8 @@ it describes.
     that the reader takes where the page puts it: a file holding each of
     them draws no "unknown section" and no "unknown keyword" error, while a
     made-up key in the same file does, so the check can fail;
-  - every key that the program writes for an area and an echo is listed.
+  - every key that the program writes for an area and an echo is listed;
+  - the page's example configuration loads without an error.
 
 The page is the one the build generated (ARBOLET_MANUAL_DIR).
 """
@@ -199,6 +200,24 @@ def node():
     return home
 
 
+def check_example(checks, home):
+    """The page's example configuration, with its directories made here,
+    loads without an error."""
+    with open(os.path.join(MANUAL_DIR, "arbolet.cfg.5"), encoding="ascii") as f:
+        page = f.read()
+    section = page[page.index(".SH EXAMPLE"):page.index(".SH FILES")]
+    text = section[section.index(".nf\n") + 4:section.index(".fi\n")]
+    text = text.replace("\\(aq", "'").replace("\\-", "-")
+    spool = home.file("spool")
+    for directory in sorted(set(re.findall(r"/var/spool/ftn/(\w+)", text))):
+        os.makedirs(os.path.join(spool, directory))
+    home.write("arbolet.Cfg", text.replace("/var/spool/ftn", spool).replace("\n", "\r\n"))
+    r = home.run("-NOSCAN")
+    log = home.read("arbolet.Log").replace("\r\n", "\n")
+    checks.check(r.returncode == 0 and "\n! " not in log,
+                 "the page's example does not load: exit %d\n%s" % (r.returncode, log))
+
+
 def main():
     checks = Checks()
     main_keys, area_keys = page_keys()
@@ -211,6 +230,8 @@ def main():
         check_area_keys_are_read(checks, area_keys, home)
     with node() as home:
         check_written_area_keys(checks, area_keys, home)
+    with node() as home:
+        check_example(checks, home)
     if checks.failures:
         print("%d check(s) failed" % checks.failures)
         return 1
