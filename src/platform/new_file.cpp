@@ -1,9 +1,11 @@
 #include "platform/new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/system_path.h"
@@ -21,8 +23,11 @@ void SyncDirectoryOf(const std::string& path) {
   close(descriptor);
 }
 
-bool WriteAndClose(int descriptor, std::string_view bytes) {
-  bool written = WriteAll(descriptor, bytes.data(), bytes.size()) && fsync(descriptor) == 0;
+constexpr std::size_t kCopyBlock = 1 << 16;
+
+bool WriteAndClose(int descriptor, std::string_view bytes, Durability durability) {
+  bool written = WriteAll(descriptor, bytes.data(), bytes.size()) &&
+                 (durability == Durability::kLater || fsync(descriptor) == 0);
   const int error = errno;
   if (close(descriptor) != 0 && written) return false;
   errno = error;
@@ -36,48 +41,154 @@ bool LinksUnsupported(int error) {
          error == EXDEV;
 }
 
-NewFileResult CreateInPlace(const std::string& target, std::string_view bytes) {
+NewFileResult CreateInPlace(const std::string& target, std::string_view bytes, Durability durability) {
   const int descriptor = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) return errno == EEXIST ? NewFileResult::kNameTaken : NewFileResult::kFailed;
   NoteAdded(target);
-  if (!WriteAndClose(descriptor, bytes)) {
+  if (!WriteAndClose(descriptor, bytes, durability)) {
     const int error = errno;
     if (unlink(target.c_str()) == 0) NoteRemoved(target);
     errno = error;
     return NewFileResult::kFailed;
   }
+  if (durability == Durability::kSynced) SyncDirectoryOf(target);
+  return NewFileResult::kCreated;
+}
+
+// Where a new file of that name goes; nothing (with `result` set) when the
+// name is taken or no path.
+std::optional<std::string> FreeTarget(std::string_view path, NewFileResult& result) {
+  result = NewFileResult::kFailed;
+  const auto system = SystemPath(path);
+  if (!system) return std::nullopt;
+  // A name that another program wrote in other letters is taken all the same.
+  if (ResolveSystemPath(*system)) {
+    result = NewFileResult::kNameTaken;
+    return std::nullopt;
+  }
+  return TargetSystemPath(*system);
+}
+
+// Links the complete temporary file to its name. `bytes` is what it holds,
+// for the file systems that write in place instead.
+NewFileResult LinkInPlace(const std::string& temporary, const std::string& target, std::string_view bytes,
+                          Durability durability) {
+  NoteBeforeChange(target);
+  if (link(temporary.c_str(), target.c_str()) == 0) {
+    NoteAdded(target);
+    DiscardTemporary(temporary);
+    if (durability == Durability::kSynced) SyncDirectoryOf(target);
+    return NewFileResult::kCreated;
+  }
+  const int error = errno;
+  DiscardTemporary(temporary);
+  if (error == EEXIST) return NewFileResult::kNameTaken;
+  if (LinksUnsupported(error)) return CreateInPlace(target, bytes, durability);
+  errno = error;
+  return NewFileResult::kFailed;
+}
+
+// Copies the regular file open as `input` into `output`, then gives the
+// copy the source's permissions and modification time, syncs and closes it.
+// Both descriptors are closed either way.
+bool CopyAndClose(int input, int output) {
+  const auto fail = [&](int error) {
+    close(input);
+    close(output);
+    errno = error;
+    return false;
+  };
+  struct stat status;
+  if (fstat(input, &status) != 0) return fail(errno);
+  if (!S_ISREG(status.st_mode)) return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    const ssize_t got = read(input, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(errno);
+    if (got == 0) break;
+    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return fail(errno);
+  }
+  const timespec times[2] = {status.st_atim, status.st_mtim};
+  if (fchmod(output, status.st_mode & 0777) != 0 || futimens(output, times) != 0 || fsync(output) != 0)
+    return fail(errno);
+  close(input);
+  return close(output) == 0;
+}
+
+// Puts the complete copy under its name where hard links are missing: the
+// name is taken by exclusive creation and the copy renamed over it.
+NewFileResult RenameInPlace(const std::string& temporary, const std::string& target) {
+  const int claim = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (claim < 0) {
+    const int error = errno;
+    DiscardTemporary(temporary);
+    errno = error;
+    return error == EEXIST ? NewFileResult::kNameTaken : NewFileResult::kFailed;
+  }
+  close(claim);
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    DiscardTemporary(temporary);
+    unlink(target.c_str());
+    errno = error;
+    return NewFileResult::kFailed;
+  }
+  NoteRemoved(temporary);
+  NoteAdded(target);
   SyncDirectoryOf(target);
   return NewFileResult::kCreated;
 }
 
 }  // namespace
 
-NewFileResult CreateNewFile(std::string_view path, std::string_view bytes) {
-  const auto system = SystemPath(path);
-  if (!system) return NewFileResult::kFailed;
-  // A name that another program wrote in other letters is taken all the same.
-  if (ResolveSystemPath(*system)) return NewFileResult::kNameTaken;
-  const std::string target = TargetSystemPath(*system);
-  NoteBeforeChange(target);
+NewFileResult CreateNewFile(std::string_view path, std::string_view bytes, Durability durability) {
+  NewFileResult result;
+  const auto target = FreeTarget(path, result);
+  if (!target) return result;
+  NoteBeforeChange(*target);
   std::string temporary;
-  const int descriptor = CreateTemporaryBeside(target, temporary);
+  const int descriptor = CreateTemporaryBeside(*target, temporary);
   if (descriptor < 0) return NewFileResult::kFailed;
-  if (!WriteAndClose(descriptor, bytes)) {
+  if (!WriteAndClose(descriptor, bytes, durability)) {
     DiscardTemporary(temporary);
     return NewFileResult::kFailed;
   }
-  if (link(temporary.c_str(), target.c_str()) == 0) {
-    NoteAdded(target);
+  return LinkInPlace(temporary, *target, bytes, durability);
+}
+
+NewFileResult CopyToNewFile(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return NewFileResult::kFailed;
+  NewFileResult result;
+  const auto target = FreeTarget(destination, result);
+  if (!target) return result;
+  const int input = open(from->c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) return NewFileResult::kFailed;
+  NoteBeforeChange(*target);
+  std::string temporary;
+  const int output = CreateTemporaryBeside(*target, temporary);
+  if (output < 0) {
+    const int error = errno;
+    close(input);
+    errno = error;
+    return NewFileResult::kFailed;
+  }
+  if (!CopyAndClose(input, output)) {
     DiscardTemporary(temporary);
-    SyncDirectoryOf(target);
+    return NewFileResult::kFailed;
+  }
+  if (link(temporary.c_str(), target->c_str()) == 0) {
+    NoteAdded(*target);
+    DiscardTemporary(temporary);
+    SyncDirectoryOf(*target);
     return NewFileResult::kCreated;
   }
   const int error = errno;
+  if (LinksUnsupported(error)) return RenameInPlace(temporary, *target);
   DiscardTemporary(temporary);
-  if (error == EEXIST) return NewFileResult::kNameTaken;
-  if (LinksUnsupported(error)) return CreateInPlace(target, bytes);
   errno = error;
-  return NewFileResult::kFailed;
+  return error == EEXIST ? NewFileResult::kNameTaken : NewFileResult::kFailed;
 }
 
 }  // namespace arbolet::platform

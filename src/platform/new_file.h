@@ -1,7 +1,8 @@
 #pragma once
 // A new file that must never take the place of one of the same name, and
 // that other programs must never see half written: a stored message in a
-// netmail folder that a tosser writes to as well. The file is written whole
+// netmail folder that a tosser writes to as well, a TIC file for a link or
+// for the node itself, the copy of a hatched file in the inbound. The file is written whole
 // under a temporary name beside its own and then linked to its name, which
 // fails when that name is taken, however late another program took it.
 
@@ -15,7 +16,18 @@ enum class NewFileResult {
   kFailed,     // the system refused (LastErrorText says why); nothing left behind
 };
 
+// When the new file reaches the disk: before the call returns (its data and
+// its name are synced), or with the next FlushFileSystem (disk_sync.h), for
+// callers that write many files and sync them together.
+enum class Durability { kSynced, kLater };
+
 // Writes `bytes` as the new file `path` (CP866).
-NewFileResult CreateNewFile(std::string_view path, std::string_view bytes);
+NewFileResult CreateNewFile(std::string_view path, std::string_view bytes,
+                            Durability durability = Durability::kSynced);
+
+// Copies `source` (found in any letter case) to the new file `destination`
+// the same way, keeping the source's modification time and permissions;
+// synced. kFailed also when the source is no regular file.
+NewFileResult CopyToNewFile(std::string_view source, std::string_view destination);
 
 }  // namespace arbolet::platform

@@ -1,13 +1,16 @@
 #include "platform/new_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "platform/disk_sync.h"
 #include "platform/file_system.h"
 #include "platform/test_directory.h"
 
 namespace arbolet::platform {
 namespace {
 
+using testing::ExistsRaw;
 using testing::NamesRaw;
 using testing::ReadRaw;
 using testing::TestDirectory;
@@ -51,6 +54,46 @@ TEST_F(NewFile, ADirectoryThatIsMissingOrNoDirectoryFails) {
   WriteRaw(dir_ / "file", "x");
   EXPECT_EQ(CreateNewFile(dir_ / "file/6.msg", "ours"), NewFileResult::kFailed);
   EXPECT_EQ(NamesRaw(dir_.Path()), (std::vector<std::string>{"file"}));
+}
+
+TEST_F(NewFile, AFileLeftForALaterFlushIsCreatedWholeAllTheSame) {
+  EXPECT_EQ(CreateNewFile(dir_ / "a.tic", "Area X\r\n", Durability::kLater), NewFileResult::kCreated);
+  EXPECT_EQ(CreateNewFile(dir_ / "A.TIC", "other", Durability::kLater), NewFileResult::kNameTaken);
+  EXPECT_EQ(ReadRaw(dir_ / "a.tic"), "Area X\r\n");
+  EXPECT_TRUE(FlushFileSystem(dir_.Path()));
+  EXPECT_EQ(NamesRaw(dir_.Path()), (std::vector<std::string>{"a.tic"}));
+}
+
+TEST_F(NewFile, ACopyKeepsTheBytesTheTimeAndThePermissions) {
+  const std::string bytes(300000, 'q');
+  WriteRaw(dir_ / "src.zip", bytes);
+  ASSERT_TRUE(SetFileTime(dir_ / "src.zip", (23u << 25) | (2u << 21) | (5u << 16) | (12u << 11)));
+  ASSERT_EQ(chmod((dir_ / "src.zip").c_str(), 0640), 0);
+  ASSERT_EQ(mkdir((dir_ / "in").c_str(), 0755), 0);
+  EXPECT_EQ(CopyToNewFile(dir_ / "SRC.ZIP", dir_ / "in/src.zip"), NewFileResult::kCreated);
+  EXPECT_EQ(ReadRaw(dir_ / "in/src.zip"), bytes);
+  struct stat source, copy;
+  ASSERT_EQ(stat((dir_ / "src.zip").c_str(), &source), 0);
+  ASSERT_EQ(stat((dir_ / "in/src.zip").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mtime, source.st_mtime);
+  EXPECT_EQ(copy.st_mode & 0777, 0640u);
+  // A second copy under the name in other letters is refused.
+  EXPECT_EQ(CopyToNewFile(dir_ / "src.zip", dir_ / "in/SRC.zip"), NewFileResult::kNameTaken);
+  EXPECT_EQ(NamesRaw(dir_ / "in"), std::vector<std::string>{"src.zip"});
+}
+
+TEST_F(NewFile, OnlyARegularFileIsCopied) {
+  ASSERT_EQ(mkdir((dir_ / "sub").c_str(), 0755), 0);
+  EXPECT_EQ(CopyToNewFile(dir_ / "sub", dir_ / "copy"), NewFileResult::kFailed);
+  EXPECT_EQ(CopyToNewFile(dir_ / "none.zip", dir_ / "copy"), NewFileResult::kFailed);
+  EXPECT_FALSE(ExistsRaw(dir_ / "copy"));
+  EXPECT_EQ(NamesRaw(dir_.Path()), std::vector<std::string>{"sub"});
+}
+
+TEST_F(NewFile, SyncingNeedsAnExistingPath) {
+  EXPECT_TRUE(SyncDirectory(dir_.Path()));
+  EXPECT_FALSE(SyncDirectory(dir_ / "none"));
+  EXPECT_FALSE(FlushFileSystem(dir_ / "none"));
 }
 
 }  // namespace
