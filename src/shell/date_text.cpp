@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+}  // namespace
+
 const char* MonthAbbreviation(int month) {
   return month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
 }
-
-}  // namespace
 
 std::string DateText(std::uint32_t file_time) {
   // Without printf: file lists ask for one date per entry.

@@ -12,6 +12,9 @@ namespace arbolet {
 // 2000 to 2099, 07 for 2107). A month outside 1..12 in a damaged time shows
 // as "???".
 std::string DateText(std::uint32_t file_time);
+// "Jan" to "Dec" for the months 1 to 12; "???" for any other number.
+const char* MonthAbbreviation(int month);
+
 // DateText, a blank, and hours:minutes:seconds in two digits each.
 std::string DateTimeText(std::uint32_t file_time);
 
