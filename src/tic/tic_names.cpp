@@ -55,7 +55,7 @@ std::string WriteNewTic(TicFile& tic, const Config& config, const FtnAddress& de
         tic.FileName = path;
         LogLine(FormatText(406, {path}), kLogFileOnly);
         return path;
-      case platform::NewFileResult::kTaken:
+      case platform::NewFileResult::kNameTaken:
         continue;
       case platform::NewFileResult::kFailed:
         throw IoError(path + ": " + platform::LastErrorText());
