@@ -21,7 +21,7 @@ struct BatchMode {
   std::function<bool(Config&)> Run;
 };
 
-// The program's modes in dispatch order: AFIX, TIC, FIND, GEN.
+// The program's modes in dispatch order: AFIX, HATCH, TIC, FIND, GEN.
 std::span<const BatchMode> ArboletModes();
 
 // Runs the selected modes of `modes` in their order under the batch guard.

@@ -39,6 +39,13 @@ TEST_F(BatchDispatch, ModesRunInTheFixedOrderOnceEach) {
   EXPECT_EQ(ran_, (std::vector<std::string>{"AFIX", "TIC", "FIND", "GEN"}));
 }
 
+TEST_F(BatchDispatch, AHatchRunsBeforeTheTicRunThatImportsIt) {
+  Config config;
+  ParseCommandLine(config, {"TIC", "HATCH", "file.zip", "FILES", "afix"});
+  EXPECT_FALSE(RunBatchModes(config, Modes()));
+  EXPECT_EQ(ran_, (std::vector<std::string>{"AFIX", "HATCH", "TIC"}));
+}
+
 TEST_F(BatchDispatch, OnlySelectedModesRunAndTheirResultSetsTheExitCode) {
   Config config;
   ParseCommandLine(config, {"tic", "gen"});
@@ -100,6 +107,34 @@ TEST(CommandLine, AnUnknownWordStopsTheParseAndKeepsTheWordsBefore) {
   }
   EXPECT_TRUE(config.DoGen);
   EXPECT_FALSE(config.DoTic);
+}
+
+TEST(CommandLine, HatchTakesItsFileTagAndOptionsAsTheyStand) {
+  Config config;
+  ParseCommandLine(config, {"-desc=First line", "hatch", "GEN", "tic", "-DESC=", "-Replaces=old.zip",
+                            "-MAGIC=NODELIST", "-desc=-REPLACES=x", "TIC"});
+  EXPECT_TRUE(config.DoHatch);
+  EXPECT_TRUE(config.DoTic);
+  EXPECT_FALSE(config.DoGen);
+  EXPECT_EQ(config.Hatch.Path, "GEN");
+  EXPECT_EQ(config.Hatch.Tag, "tic");
+  EXPECT_EQ(config.Hatch.Replaces, "old.zip");
+  EXPECT_EQ(config.Hatch.Magic, "NODELIST");
+  EXPECT_EQ(config.Hatch.Description, (std::vector<std::string>{"First line", "", "-REPLACES=x"}));
+}
+
+TEST(CommandLine, AHatchWithoutFileAndTagOrOptionsWithoutHatchAreErrors) {
+  testing_support::OpenBuiltCatalogue();
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"HATCH"}, {"TIC", "HATCH", "file.zip"}, {"-DESC=text", "TIC"}, {"-MAGIC=X"}}) {
+    Config config;
+    try {
+      ParseCommandLine(config, words);
+      ADD_FAILURE() << "no error for " << words.size() << " words";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Text(), GetText(1134));
+    }
+  }
 }
 
 }  // namespace

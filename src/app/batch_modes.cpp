@@ -4,13 +4,17 @@
 #include "app/batch_dispatch.h"
 #include "config/config.h"
 #include "gen/gen_run.h"
+#include "tic/hatch.h"
+#include "tic/tic_run.h"
 
 namespace arbolet {
 
 std::span<const BatchMode> ArboletModes() {
   static const BatchMode kModes[] = {
       {"AFIX", &Config::DoAfix, {}},
-      {"TIC", &Config::DoTic, {}},
+      // A file hatched in the same run is imported by its TIC run.
+      {"HATCH", &Config::DoHatch, RunHatchMode},
+      {"TIC", &Config::DoTic, RunTicMode},
       {"FIND", &Config::DoFind, {}},
       {"GEN", &Config::DoGen, RunGen},
   };

@@ -30,16 +30,53 @@ constexpr Word kWords[] = {
     {std::string_view(kInitWord), [](Config&) {}},
 };
 
+// The options of HATCH: a word that starts with the prefix (in any letter
+// case) gives the rest as a value.
+struct HatchOption {
+  std::string_view Prefix;
+  void (*Apply)(HatchRecord&, std::string_view);
+};
+
+constexpr HatchOption kHatchOptions[] = {
+    {"-DESC=", [](HatchRecord& r, std::string_view v) { r.Description.emplace_back(v); }},
+    {"-REPLACES=", [](HatchRecord& r, std::string_view v) { r.Replaces = std::string(v); }},
+    {"-MAGIC=", [](HatchRecord& r, std::string_view v) { r.Magic = std::string(v); }},
+};
+
+const HatchOption* FindHatchOption(std::string_view word) {
+  for (const HatchOption& option : kHatchOptions)
+    if (word.size() >= option.Prefix.size() && SameText(word.substr(0, option.Prefix.size()), option.Prefix))
+      return &option;
+  return nullptr;
+}
+
 }  // namespace
 
 void ParseCommandLine(Config& config, const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
+  bool hatch_options = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (SameText(word, kHatchWord)) {
+      // The file and the tag are taken as they stand: a file may be called
+      // GEN.
+      if (i + 2 >= words.size()) throw Error(GetText(1134));
+      config.DoHatch = true;
+      config.Hatch.Path = words[++i];
+      config.Hatch.Tag = words[++i];
+      continue;
+    }
+    if (const HatchOption* option = FindHatchOption(word)) {
+      option->Apply(config.Hatch, std::string_view(word).substr(option->Prefix.size()));
+      hatch_options = true;
+      continue;
+    }
     const Word* match = nullptr;
     for (const Word& known : kWords)
       if (SameText(known.Text, word)) match = &known;
     if (!match) throw Error(FormatText(750, {word}));
     match->Apply(config);
   }
+  if (hatch_options && !config.DoHatch) throw Error(GetText(1134));
 }
 
 bool HasInitWord(const std::vector<std::string>& words) {

@@ -66,6 +66,16 @@ struct AvailEntry {
   mutable std::optional<SortedTextSet> Areas;
 };
 
+// A file to hatch into a file echo: the fields of the hatch dialog, or of
+// the HATCH words of the command line.
+struct HatchRecord {
+  std::string Path;      // the file
+  std::string Tag;       // the echo
+  std::string Replaces;  // the name of a file it replaces; empty for none
+  std::string Magic;     // its magic name; empty for none
+  std::vector<std::string> Description;
+};
+
 // Run flags of the command line (never written to the file).
 enum DebugFlag : std::uint8_t { kDebugScript = 1 << 0 };
 
@@ -177,6 +187,8 @@ class Config {
   bool DoFind = false;
   bool DoTic = false;
   bool DoAfix = false;
+  bool DoHatch = false;
+  HatchRecord Hatch;  // what HATCH names
   bool Update = false;
   bool Force = false;
   std::uint8_t DebugFlags = 0;

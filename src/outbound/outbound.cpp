@@ -84,10 +84,23 @@ void DropQueued(const std::string& directory, PathSet& files) {
   }
 }
 
+// DropQueued over the whole outbound: the primary zone's directory and the
+// other zones'.
+void DropAllQueued(const Config& config, PathSet& files) {
+  DropQueued(OutboundDirectory(config), files);
+  for (const std::string& zone : OtherZoneDirectories(config.Outbound)) DropQueued(zone, files);
+}
+
 }  // namespace
 
 void QueueFile(const Config& config, std::string_view file_path, std::string_view tic_path,
                const FtnAddress& address, const BusyFlagRetry& retry) {
+  QueueFiles(config, {{std::string(file_path), std::string(tic_path)}}, address, retry);
+}
+
+bool QueueFiles(const Config& config, const std::vector<QueuedFile>& files, const FtnAddress& address,
+                const BusyFlagRetry& retry) {
+  if (files.empty()) return true;
   try {
     const Link* link = config.FindLink(address);
     const std::uint8_t flavour = link ? link->Flavour : static_cast<std::uint8_t>(kHold);
@@ -97,12 +110,26 @@ void QueueFile(const Config& config, std::string_view file_path, std::string_vie
     const std::string target = QueueTarget(base, flavour, flag.Ours());
     FlowFile lines = FlowFile::Read(target);
     // Full paths: the mailer runs in a directory of its own.
-    lines.Add(platform::FullPath(file_path));
-    lines.Add("^" + platform::FullPath(tic_path));
+    for (const QueuedFile& file : files) {
+      lines.Add(platform::FullPath(file.FilePath));
+      lines.Add("^" + platform::FullPath(file.TicPath));
+    }
     lines.Write(target);
+    return true;
   } catch (const std::exception& error) {
     ReportError(FormatText(1072, {error.what()}));
+    return false;
   }
+}
+
+std::vector<std::string> UnqueuedPaths(const Config& config, const std::vector<std::string>& paths) {
+  PathSet left;
+  for (const std::string& path : paths) left.insert(platform::FullPath(path));
+  DropAllQueued(config, left);
+  std::vector<std::string> unqueued;
+  for (const std::string& path : paths)
+    if (left.contains(platform::FullPath(path))) unqueued.push_back(path);
+  return unqueued;
 }
 
 void CleanPassthrough(const Config& config) {
@@ -117,8 +144,7 @@ void CleanPassthrough(const Config& config) {
   }
   if (files.empty()) return;
   LogLine(GetText(1107), kLogFileOnly);
-  DropQueued(OutboundDirectory(config), files);
-  for (const std::string& zone : OtherZoneDirectories(config.Outbound)) DropQueued(zone, files);
+  DropAllQueued(config, files);
   for (const std::string& path : files) {
     if (platform::DeleteFileForced(path))
       LogLine(FormatText(1105, {path}), kLogFileOnly);

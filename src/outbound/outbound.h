@@ -6,7 +6,9 @@
 // lines go to the link's holding file, which the mailer does not read, and
 // move into the flow file with the next queueing that gets the flag.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ftn/ftn_address.h"
 #include "outbound/link_busy_flag.h"
@@ -27,6 +29,25 @@ class Config;
 // raised, and the busy flag is never left behind.
 void QueueFile(const Config& config, std::string_view file_path, std::string_view tic_path,
                const FtnAddress& address, const BusyFlagRetry& retry = {});
+
+// One file and its TIC to queue.
+struct QueuedFile {
+  std::string FilePath;
+  std::string TicPath;
+};
+
+// QueueFile of every pair in order, for one link, in one change of its flow
+// (or holding) file under one taking of its busy flag: a run that forwards
+// many files to a link rewrites its flow file once. True when every line is
+// in place; false when the failure was reported (then no line of the call
+// reached the file).
+bool QueueFiles(const Config& config, const std::vector<QueuedFile>& files, const FtnAddress& address,
+                const BusyFlagRetry& retry = {});
+
+// Those of `paths` that no flow file and no holding file of the outbound
+// names (the zones' and point directories included), in their order.
+// Raises IoError when a directory or a flow file cannot be read.
+std::vector<std::string> UnqueuedPaths(const Config& config, const std::vector<std::string>& paths);
 
 // Deletes the files of the passthrough directory (hidden ones aside) that no
 // flow file and no holding file of the outbound names any more, the

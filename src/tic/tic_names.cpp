@@ -46,10 +46,12 @@ std::string NewTicName(std::string_view directory, const FtnAddress& address, co
 }
 
 std::string WriteNewTic(TicFile& tic, const Config& config, const FtnAddress& dest, std::string_view directory,
-                        const TicNameRandom& random, platform::Durability durability) {
+                        const TicNameRandom& random, platform::Durability durability,
+                        const std::function<void(const std::string&)>& before_writing) {
   const std::string text = TicText(tic, config, dest);
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     std::string path = NewTicName(directory, dest, random);
+    if (before_writing) before_writing(path);
     switch (platform::CreateNewFile(path, text, durability)) {
       case platform::NewFileResult::kCreated:
         tic.FileName = path;
@@ -68,6 +70,17 @@ void WriteTic(TicFile& tic, const Config& config, const FtnAddress& dest, std::s
   platform::ReplaceFileContents(path, TicText(tic, config, dest));
   tic.FileName = std::string(path);
   LogLine(FormatText(406, {path}), kLogFileOnly);
+}
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string DirectoryOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return std::string(slash == 0 ? path.substr(0, 1) : path.substr(0, slash));
 }
 
 bool IsSafeFileName(std::string_view name) {

@@ -31,13 +31,21 @@ std::string NewTicName(std::string_view directory, const FtnAddress& address, co
 // exclusively, so that a name another program took meanwhile is drawn
 // again. FileName becomes the path, and catalogue text 406 with it goes to
 // the log file. Raises IoError when the file cannot be written.
+// `before_writing`, when given, is told each name just before the file is
+// written under it (the tosser journals the names of the TICs it writes).
 std::string WriteNewTic(TicFile& tic, const Config& config, const FtnAddress& dest, std::string_view directory,
-                        const TicNameRandom& random, platform::Durability durability);
+                        const TicNameRandom& random, platform::Durability durability,
+                        const std::function<void(const std::string&)>& before_writing = {});
 
 // Writes the TIC for `dest` as the file `path`, replacing one of that name;
 // FileName becomes `path` and text 406 goes to the log file. Raises IoError
 // when the file cannot be written; the old one is then unchanged.
 void WriteTic(TicFile& tic, const Config& config, const FtnAddress& dest, std::string_view path);
+
+// The name part of a local path: what follows its last "/".
+std::string FileNameOf(std::string_view path);
+// Its directory: what precedes the last "/" (empty for a bare name).
+std::string DirectoryOf(std::string_view path);
 
 // A file name part from another system that may name a file here: not
 // empty, not "." or "..", no control character, and not starting with "-"

@@ -10,17 +10,13 @@
 #include "shell/time_helpers.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
+#include "tic/tic_names.h"
 
 namespace arbolet {
 namespace {
 
 constexpr int kWarningLevel = 4;
 constexpr std::string_view kBadTicLog = "bad_tic.log";
-
-std::string NamePartOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 // The name in the bad-TIC directory: the TIC's own, or the first free one
 // with a number before the extension.
@@ -48,10 +44,10 @@ void AppendBadTicLine(std::string_view directory, std::string_view name, std::st
 }  // namespace
 
 void RejectTic(std::string_view tic_path, std::string_view bad_tic_directory, std::string_view reason) {
-  const std::string name = NamePartOf(tic_path);
+  const std::string name = FileNameOf(tic_path);
   const std::string target = bad_tic_directory.empty() ? JoinPath("", name) : FreeBadName(bad_tic_directory, name);
   if (!bad_tic_directory.empty() && platform::MoveFileReplacing(tic_path, target))
-    AppendBadTicLine(bad_tic_directory, NamePartOf(target), reason);
+    AppendBadTicLine(bad_tic_directory, FileNameOf(target), reason);
   else
     ReportError(FormatText(1054, {target}));
   throw Error(FormatText(1055, {name, reason}));
