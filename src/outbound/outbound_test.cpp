@@ -278,5 +278,50 @@ TEST_F(OutboundTest, AnUnreadableOutboundDeletesNothing) {
   EXPECT_TRUE(fs::exists(file));
 }
 
+TEST_F(OutboundTest, ManyFilesForOneLinkAreQueuedInOneChangeOfItsFlowFile) {
+  const std::string old = Passing("old.zip");
+  const std::string old_tic = Tic("old.tic");
+  Queue(old, old_tic, {9, 100, 20, 0});
+  std::vector<QueuedFile> files;
+  std::string expected;
+  for (const std::string name : {"a", "b", "old"}) {
+    files.push_back({root_.File("pass/" + name + ".zip"), Tic(name + "2.tic")});
+    if (name != "old") Passing(name + ".zip");
+  }
+  EXPECT_TRUE(QueueFiles(config_, files, {9, 100, 20, 0}, retry_));
+  for (const QueuedFile& file : files) expected += file.FilePath + "\r\n^" + file.TicPath + "\r\n";
+  // The file queued again is sent once, with its newest TIC.
+  EXPECT_EQ(root_.Read("out/00640014.clo"), expected);
+  EXPECT_FALSE(fs::exists(old_tic));
+  int queueings = 0;
+  for (const std::string& line : log_.Lines()) queueings += line == "  " + FormatText(1070, {"clo", "9:100/20"});
+  EXPECT_EQ(queueings, 2);
+  EXPECT_TRUE(QueueFiles(config_, {}, {9, 100, 20, 0}, retry_));
+}
+
+TEST_F(OutboundTest, AFailedQueueingOfManyFilesAddsNoneOfThem) {
+  fs::create_directory(Out("00640014.clo"));
+  EXPECT_FALSE(QueueFiles(config_, {{Passing("a.zip"), Tic("a.tic")}, {Passing("b.zip"), Tic("b.tic")}},
+                          {9, 100, 20, 0}, retry_));
+  EXPECT_TRUE(fs::is_directory(Out("00640014.clo")));
+  EXPECT_FALSE(fs::exists(Out("00640014.bsy")));
+}
+
+TEST_F(OutboundTest, UnqueuedPathsAreThoseNoFlowOrHoldingFileNames) {
+  const std::string queued = Tic("queued.tic");
+  const std::string held = Tic("held.tic");
+  const std::string pointed = Tic("pointed.tic");
+  const std::string other_zone = Tic("zone.tic");
+  const std::string orphan = Tic("orphan.tic");
+  root_.Write("out/00640014.clo", "/x.zip\r\n^" + queued + "\r\n");
+  root_.Write("out/00640015.hhh", "^" + held + "\r\n");
+  root_.Write("out/00640014.pnt/00000005.hlo", "^" + pointed + "\r\n");
+  root_.Write("out.002/139c0002.flo", "^" + other_zone + "\r\n");
+  EXPECT_EQ(UnqueuedPaths(config_, {queued, orphan, held, pointed, other_zone}), Lines{orphan});
+  EXPECT_EQ(UnqueuedPaths(config_, {}), Lines{});
+  config_.Outbound = root_.File("missing");
+  EXPECT_THROW(UnqueuedPaths(config_, {orphan}), IoError);
+}
+
 }  // namespace
 }  // namespace arbolet

@@ -28,6 +28,8 @@ bool SyncOpened(std::string_view path, int flags, Sync sync) {
 
 bool FlushFileSystem(std::string_view path) { return SyncOpened(path, 0, [](int d) { return syncfs(d); }); }
 
+bool SyncFile(std::string_view path) { return SyncOpened(path, 0, [](int d) { return fsync(d); }); }
+
 bool SyncDirectory(std::string_view directory) {
   return SyncOpened(directory, O_DIRECTORY, [](int d) { return fsync(d); });
 }

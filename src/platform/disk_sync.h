@@ -12,6 +12,10 @@ namespace arbolet::platform {
 // holds `path` to the disk. False when it cannot.
 bool FlushFileSystem(std::string_view path);
 
+// Syncs the data of the existing file `path` to the disk. False when it
+// cannot.
+bool SyncFile(std::string_view path);
+
 // Syncs the directory itself, so that the renames and deletions made in it
 // survive a power loss. False when it cannot.
 bool SyncDirectory(std::string_view directory);

@@ -93,6 +93,9 @@ TEST_F(NewFile, OnlyARegularFileIsCopied) {
 TEST_F(NewFile, SyncingNeedsAnExistingPath) {
   EXPECT_TRUE(SyncDirectory(dir_.Path()));
   EXPECT_FALSE(SyncDirectory(dir_ / "none"));
+  WriteRaw(dir_ / "f", "x");
+  EXPECT_TRUE(SyncFile(dir_ / "F"));
+  EXPECT_FALSE(SyncFile(dir_ / "none"));
   EXPECT_FALSE(FlushFileSystem(dir_ / "none"));
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/disk_sync.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
 #include "text/case_table.h"
 #include "text/error.h"
+#include "tic/tic_names.h"
 
 namespace arbolet {
 namespace {
@@ -88,9 +90,16 @@ const TossJournal::Placement* TossJournal::Find(std::string_view tic_name, std::
 }
 
 void TossJournal::Append(const std::string& record) {
+  const bool first = descriptor_ < 0 && !platform::FileExists(path_);
   if (descriptor_ < 0) descriptor_ = platform::OpenForAppending(path_);
   if (descriptor_ < 0 || !platform::AppendBytes(descriptor_, record))
     throw IoError(path_ + ": " + platform::LastErrorText());
+  // That a journal exists must survive a power loss: it tells the next run
+  // to look for moved files by their CRC where a record was lost.
+  if (first) {
+    platform::SyncFile(path_);
+    platform::SyncDirectory(DirectoryOf(path_));
+  }
 }
 
 void TossJournal::RecordPlacement(const Placement& placement) {
@@ -117,7 +126,8 @@ void TossJournal::Close(const std::function<bool(const Placement&)>& keep) {
   }
   std::string kept;
   for (const Placement& placement : placements_) {
-    if (!keep(placement)) continue;
+    // A TIC placed again by a later run has a later record.
+    if (Find(placement.TicName, placement.TicCrc) != &placement || !keep(placement)) continue;
     kept += PlacementRecord(placement);
     if (placement.Done) kept += DoneRecord(placement.TicName, placement.TicCrc);
   }
