@@ -1,0 +1,3 @@
+# The TIC run end to end: an inbound of TICs from links, the hatch, hostile
+# TICs, the real mailer, and runs killed with SIGKILL at random moments.
+arbolet_e2e(tic_run tic_run.py)
