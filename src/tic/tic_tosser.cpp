@@ -17,6 +17,7 @@
 #include "shell/path_helpers.h"
 #include "shell/time_helpers.h"
 #include "shell/user_interface.h"
+#include "shell/wildcard.h"
 #include "text/case_table.h"
 #include "text/error.h"
 #include "tic/auto_create_echo.h"
@@ -173,6 +174,9 @@ void TicTosser::CheckNames(const TicFile& tic, const std::string& tic_path) cons
   };
   for (const auto& name : names)
     if (name.Value && !name.Safe(*name.Value)) Reject(tic_path, FormatText(1120, {name.Keyword, *name.Value}));
+  // A TIC that names a TIC (itself or another one of the inbound) as its
+  // file would carry that TIC off into an area.
+  if (MatchWildcard("*.tic", *tic.File)) Reject(tic_path, FormatText(1120, {"File", *tic.File}));
 }
 
 std::uint32_t TicTosser::TicCrc(const std::string& tic_path) const { return FileCrc32(tic_path); }

@@ -123,6 +123,7 @@ TEST_F(TicTosserTest, EachFailedCheckRejectsTheTicWithItsReasonAndLeavesTheFile)
       {"Area FILES\r\nFile dir/\r\nFrom 2:5020/2\r\nPw up\r\n", FormatText(1120, {"File", ""})},
       {"Area FILES\r\nFile ../..\r\nFrom 2:5020/2\r\nPw up\r\n", FormatText(1120, {"File", ".."})},
       {"Area FILES\r\nFile -rf\r\nFrom 2:5020/2\r\nPw up\r\n", FormatText(1120, {"File", "-rf"})},
+      {"Area FILES\r\nFile r1.TIC\r\nFrom 2:5020/2\r\nPw up\r\n", FormatText(1120, {"File", "r1.TIC"})},
       {"Area FILES\r\n" + std_lines + "FullName a\x01z\r\nFrom 2:5020/2\r\nPw up\r\n",
        FormatText(1120, {"FullName", "a\x01z"})},
       {"Area FILES\r\n" + std_lines + "Replaces C:\\\r\nFrom 2:5020/2\r\nPw up\r\n",

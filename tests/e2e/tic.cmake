@@ -1,3 +1,4 @@
 # The TIC run end to end: an inbound of TICs from links, the hatch, hostile
 # TICs, the real mailer, and runs killed with SIGKILL at random moments.
 arbolet_e2e(tic_run tic_run.py)
+arbolet_e2e(tic_hostile tic_hostile.py)
