@@ -2,3 +2,4 @@
 # TICs, the real mailer, and runs killed with SIGKILL at random moments.
 arbolet_e2e(tic_run tic_run.py)
 arbolet_e2e(tic_hostile tic_hostile.py)
+arbolet_e2e(tic_binkd tic_binkd.py)
