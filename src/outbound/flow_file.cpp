@@ -60,7 +60,7 @@ void FlowFile::Add(std::string_view line) {
     const auto next_line = next != lines_.end() ? platform::FromSystem(*next) : std::nullopt;
     if (next_line && MatchWildcard("*.tic", *next_line)) {
       LogLine(FormatText(1057, {*next_line}), kLogFileOnly);
-      platform::DeleteFileForced(FlowLinePath(*next_line));
+      outdated_.emplace_back(FlowLinePath(*next_line));
       lines_.erase(next);
     }
   }
@@ -71,6 +71,7 @@ void FlowFile::Write(std::string_view path) const {
   std::string bytes;
   for (const std::string& line : lines_) bytes += line + "\r\n";
   platform::ReplaceFileContents(path, bytes);
+  for (const std::string& tic : outdated_) platform::DeleteFileForced(tic);
 }
 
 bool AppendHoldingFile(std::string_view holding_path, std::string_view flow_path) {

@@ -30,8 +30,10 @@ class FlowFile {
   // system's character set. An equal line already in the list (compared in
   // CP866 without regard to letter case) is removed first, with catalogue
   // text 1056 in the log file; when the line that followed it names a .tic
-  // file, that TIC is outdated: catalogue text 1057 goes to the log file, the
-  // file it names is deleted and its line removed too. So a file queued
+  // file, that TIC is outdated: catalogue text 1057 goes to the log file, its
+  // line is removed too, and the file it names is deleted once the list is
+  // written (a run that ends before must not leave the flow file naming a
+  // TIC that is gone). So a file queued
   // again is sent once, with only its newest TIC. Raises Error when the line
   // has no form in the system's character set (the mailer could never open
   // such a file); the list is then unchanged.
@@ -47,6 +49,7 @@ class FlowFile {
 
  private:
   std::vector<std::string> lines_;
+  std::vector<std::string> outdated_;  // TICs to delete after Write
 };
 
 // The path a flow line names: the line without a leading "#" or "^".

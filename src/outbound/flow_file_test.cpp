@@ -106,6 +106,9 @@ TEST_F(FlowFileTest, AFileQueuedAgainKeepsOnlyItsNewestTic) {
   file.Add("/pass/a.zip");
   file.Add("^" + new_tic);
   EXPECT_EQ(file.Lines(), (Lines{"/other", "/last", "/pass/a.zip", "^" + new_tic}));
+  // The outdated TIC goes only with the written list.
+  EXPECT_TRUE(std::filesystem::exists(old_tic));
+  file.Write(dir_.File("x.flo"));
   EXPECT_FALSE(std::filesystem::exists(old_tic));
   EXPECT_TRUE(std::filesystem::exists(new_tic));
   EXPECT_EQ(log_.Lines(), (Lines{"  " + FormatText(1056, {"/pass/a.zip"}),

@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
 
@@ -40,7 +45,8 @@ class LinkBusyFlagTest : public ::testing::Test {
 TEST_F(LinkBusyFlagTest, TakingCreatesTheLowerCaseFlagAndReleasingDeletesIt) {
   ASSERT_TRUE(TakeBusyFlag(base_, Counting()));
   EXPECT_TRUE(std::filesystem::is_regular_file(outbound_.File("00640014.bsy")));
-  EXPECT_EQ(std::filesystem::file_size(outbound_.File("00640014.bsy")), 0u);
+  EXPECT_EQ(outbound_.Read("00640014.bsy"),
+            "Arbolet " + std::to_string(platform::CurrentProcessId()) + " " + platform::HostName() + "\n");
   EXPECT_TRUE(waits_.empty());
   ReleaseBusyFlag(base_);
   EXPECT_FALSE(std::filesystem::exists(outbound_.File("00640014.bsy")));
@@ -66,6 +72,33 @@ TEST_F(LinkBusyFlagTest, AForeignFlagInAnyLetterCaseHoldsOutFiftyAttempts) {
     std::filesystem::remove(outbound_.File(name));
   }
   EXPECT_EQ(std::filesystem::directory_iterator(outbound_.Path()), std::filesystem::directory_iterator());
+}
+
+TEST_F(LinkBusyFlagTest, AFlagOfAKilledRunIsRemovedAndTakenAndNoOtherIs) {
+  // A process id that no process has: one of a child that has ended.
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string host = platform::HostName();
+  const std::string orphan = "Arbolet " + std::to_string(child) + " " + host + "\n";
+  outbound_.Write("00640014.bsy", orphan);
+  EXPECT_TRUE(TakeBusyFlag(base_, Counting()));
+  EXPECT_TRUE(waits_.empty());
+  EXPECT_TRUE(log_.Has("? " + FormatText(1135, {base_ + ".bsy"})));
+  ReleaseBusyFlag(base_);
+  // A flag of a run that still runs, of another host, of another program or
+  // of another form holds out.
+  for (const std::string& content :
+       {"Arbolet " + std::to_string(getpid()) + " " + host + "\n", "Arbolet " + std::to_string(child) + " elsewhere\n",
+        "binkd " + std::to_string(child) + "\n", std::to_string(child) + "\n", std::string()}) {
+    SCOPED_TRACE(content);
+    waits_.clear();
+    outbound_.Write("00640014.bsy", content);
+    EXPECT_FALSE(TakeBusyFlag(base_, Counting()));
+    EXPECT_EQ(waits_.size(), 49u);
+    EXPECT_EQ(outbound_.Read("00640014.bsy"), content);
+  }
 }
 
 TEST_F(LinkBusyFlagTest, AFlagThatGoesAwayDuringTheRetriesIsTaken) {

@@ -143,4 +143,10 @@ std::optional<std::string> ReadStandardInputLine() {
   return FromSystemLossy(line);
 }
 
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return FromSystemLossy(name);
+}
+
 }  // namespace arbolet::platform

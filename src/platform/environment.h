@@ -39,6 +39,10 @@ std::string ProgramFilePath(std::string_view extension);
 // program was built for.
 std::string InstalledDataDirectory();
 
+// The system's host name (CP866, "?" for what CP866 lacks); empty when the
+// system does not tell.
+std::string HostName();
+
 // An environment value converted to CP866, or nothing when unset.
 std::optional<std::string> GetEnvironment(std::string_view name);
 

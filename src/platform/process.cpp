@@ -120,4 +120,8 @@ int StartAndWait(std::string_view program, const std::vector<std::string>& argum
   return WaitForEnd(child);
 }
 
+int CurrentProcessId() { return static_cast<int>(getpid()); }
+
+bool ProcessRuns(int pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
 }  // namespace arbolet::platform

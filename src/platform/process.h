@@ -27,4 +27,9 @@ enum class ChildOutput { kInherited, kDiscarded };
 int StartAndWait(std::string_view program, const std::vector<std::string>& arguments,
                  ChildOutput output);
 
+// This process's id; whether a process of that id runs on this system (one
+// that this process may not signal runs all the same).
+int CurrentProcessId();
+bool ProcessRuns(int pid);
+
 }  // namespace arbolet::platform

@@ -3,3 +3,4 @@
 arbolet_e2e(tic_run tic_run.py)
 arbolet_e2e(tic_hostile tic_hostile.py)
 arbolet_e2e(tic_binkd tic_binkd.py)
+arbolet_e2e(tic_crash tic_crash.py)
