@@ -54,7 +54,7 @@ TEST_F(HatchTest, TheFileAndAHatchFormTicGoIntoTheInboundAndTheNextRunImportsThe
   node_.Run();
   EXPECT_EQ(node_.Names("in"), Names{});
   EXPECT_EQ(node_.Read("files/area/Release 1.zip"), "my own file");
-  EXPECT_EQ(node_.Read("files/area/files.bbs"), "RELEASE 1.ZIP First line\r\n             \r\n             Third line\r\n");
+  EXPECT_EQ(node_.Read("files/area/files.bbs"), "\"RELEASE 1.ZIP\" First line\r\n\r\n             Third line\r\n");
   EXPECT_EQ(node_.Names("out"), (Names{"139c0002.clo", "139c0003.clo"}));
 }
 
