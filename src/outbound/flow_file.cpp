@@ -47,24 +47,48 @@ FlowFile FlowFile::Read(std::string_view path) {
   return file;
 }
 
+std::optional<std::string> FlowFile::FoldedLine(std::string_view system_line) {
+  std::optional<std::string> cp866 = platform::FromSystem(system_line);
+  if (cp866) *cp866 = ToUpper(*cp866);
+  return cp866;
+}
+
+void FlowFile::Forget(const std::string& system_line) {
+  if (const auto folded = FoldedLine(system_line))
+    if (const auto it = folded_.find(*folded); it != folded_.end() && --it->second == 0) folded_.erase(it);
+}
+
 void FlowFile::Add(std::string_view line) {
   std::optional<std::string> system = platform::ToSystemExact(line);
   if (!system) throw Error(std::string(line) + ": the name has no form in the system's character set");
-  const auto equal = std::find_if(lines_.begin(), lines_.end(), [line](const std::string& old) {
-    const auto cp866 = platform::FromSystem(old);
-    return cp866 && SameText(*cp866, line);
-  });
-  if (equal != lines_.end()) {
-    LogLine(FormatText(1056, {line}), kLogFileOnly);
-    auto next = lines_.erase(equal);
-    const auto next_line = next != lines_.end() ? platform::FromSystem(*next) : std::nullopt;
-    if (next_line && MatchWildcard("*.tic", *next_line)) {
-      LogLine(FormatText(1057, {*next_line}), kLogFileOnly);
-      outdated_.emplace_back(FlowLinePath(*next_line));
-      lines_.erase(next);
+  // Each line is folded once: a run that queues thousands of files for a
+  // link must not compare each new line with every line before it.
+  if (!indexed_) {
+    for (const std::string& old : lines_)
+      if (const auto folded = FoldedLine(old)) ++folded_[*folded];
+    indexed_ = true;
+  }
+  std::string key = ToUpper(line);
+  if (folded_.contains(key)) {
+    const auto equal = std::find_if(lines_.begin(), lines_.end(), [line](const std::string& old) {
+      const auto cp866 = platform::FromSystem(old);
+      return cp866 && SameText(*cp866, line);
+    });
+    if (equal != lines_.end()) {
+      LogLine(FormatText(1056, {line}), kLogFileOnly);
+      Forget(*equal);
+      auto next = lines_.erase(equal);
+      const auto next_line = next != lines_.end() ? platform::FromSystem(*next) : std::nullopt;
+      if (next_line && MatchWildcard("*.tic", *next_line)) {
+        LogLine(FormatText(1057, {*next_line}), kLogFileOnly);
+        outdated_.emplace_back(FlowLinePath(*next_line));
+        Forget(*next);
+        lines_.erase(next);
+      }
     }
   }
   lines_.push_back(std::move(*system));
+  ++folded_[std::move(key)];
 }
 
 void FlowFile::Write(std::string_view path) const {

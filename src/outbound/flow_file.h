@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace arbolet {
@@ -48,8 +49,16 @@ class FlowFile {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  // The CP866 upper-case form of a line as the file holds it; nothing when
+  // it has no CP866 form.
+  static std::optional<std::string> FoldedLine(std::string_view system_line);
+  void Forget(const std::string& system_line);
+
   std::vector<std::string> lines_;
   std::vector<std::string> outdated_;  // TICs to delete after Write
+  // How many lines there are of each folded form, once Add first needs it.
+  std::unordered_map<std::string, int> folded_;
+  bool indexed_ = false;
 };
 
 // The path a flow line names: the line without a leading "#" or "^".

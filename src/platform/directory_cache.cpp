@@ -158,6 +158,8 @@ void DirectoryCache::Removed(const std::string& directory, const std::string& sy
   if (it->second.empty()) listing->Names.erase(it);
 }
 
+bool DirectoryCache::FirstWriteSince(const std::string& directory) { return swept_.insert(directory).second; }
+
 void DirectoryCache::ForgetDirectory(const std::string& directory) {
   struct stat status;
   if (Existing(directory, status)) listings_.erase(Key{status.st_dev, status.st_ino});
@@ -165,6 +167,9 @@ void DirectoryCache::ForgetDirectory(const std::string& directory) {
 
 // Swapping with an empty map hands the bucket array back too: the leak report
 // at exit counts every byte still held.
-void DirectoryCache::Clear() { std::unordered_map<Key, Listing, KeyHash>().swap(listings_); }
+void DirectoryCache::Clear() {
+  std::unordered_map<Key, Listing, KeyHash>().swap(listings_);
+  std::unordered_set<std::string>().swap(swept_);
+}
 
 }  // namespace arbolet::platform

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace arbolet::platform {
@@ -76,6 +77,11 @@ class DirectoryCache {
   void Added(const std::string& directory, const std::string& system_name);
   void Removed(const std::string& directory, const std::string& system_name);
 
+  // True the first time it is asked for a directory in this run: the
+  // moment to sweep it of what killed runs left, once rather than before
+  // every file written into it.
+  bool FirstWriteSince(const std::string& directory);
+
   // Drops the listing of `directory` itself (before it is removed, so that a
   // new directory that reuses its inode starts afresh).
   void ForgetDirectory(const std::string& directory);
@@ -110,6 +116,9 @@ class DirectoryCache {
   static Listing MakeListing(const struct stat& status, std::vector<std::string> names);
 
   std::unordered_map<Key, Listing, KeyHash> listings_;
+  // By the name the directory was written under: a directory made anew in
+  // the place of one that went may reuse its inode.
+  std::unordered_set<std::string> swept_;
   std::size_t listings_read_ = 0;
 };
 

@@ -301,7 +301,7 @@ pid_t DeadProcess() {
   return child;
 }
 
-TEST_F(Replacement, TemporariesOfADeadRunGoWhenTheDirectoryIsNextWritten) {
+TEST_F(Replacement, TemporariesOfADeadRunGoWhenTheDirectoryIsFirstWrittenInARun) {
   const std::string dead = std::to_string(DeadProcess());
   const std::string alive = std::to_string(getppid());
   const std::vector<std::string> stale = {
@@ -319,7 +319,12 @@ TEST_F(Replacement, TemporariesOfADeadRunGoWhenTheDirectoryIsNextWritten) {
   ASSERT_EQ(symlink("notes.txt", At(link).c_str()), 0);
   ASSERT_EQ(mkdir(At(directory).c_str(), 0777), 0);
   ReplaceFileContents(At("other.txt"), "new");
+  // Once a run: what a run leaves later stays until the next run.
+  WriteRaw(At(stale[0]), "torn");
+  ReplaceFileContents(At("third.txt"), "new");
   std::vector<std::string> expected = kept;
+  expected.push_back(stale[0]);
+  expected.push_back("third.txt");
   expected.insert(expected.end(), {link, directory, "other.txt"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(NamesRaw(dir_.Path()), expected);

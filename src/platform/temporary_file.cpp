@@ -125,7 +125,10 @@ int OpenInPlace(const std::string& path) {
 int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   static unsigned counter = 0;
   const PathParts parts = SplitPath(target);
-  RemoveStaleTemporaries(parts.Directory.empty() ? "." : parts.Directory);
+  // Once a run: a directory that receives thousands of new files (TICs for
+  // links) is not read again for each.
+  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
+  if (DirectoryCache::Instance().FirstWriteSince(directory)) RemoveStaleTemporaries(directory);
   const std::string stem = "." + parts.Name.substr(0, kKeptNameLength) + "." +
                            std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {

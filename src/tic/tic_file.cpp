@@ -189,8 +189,10 @@ void AppendIfSet(std::string& out, std::string_view keyword, const std::optional
   if (value) AppendLine(out, keyword, *value);
 }
 
+// Only the node's own TIC for the node itself: the hatch password must never
+// go to a link, not even to a link that a TIC names as its sender.
 bool IsHatchFor(const TicFile& tic, const Config& config, const FtnAddress& dest) {
-  return Compare(dest, tic.From) == 0 && SameText(tic.Pw, config.HatchPw);
+  return Compare(dest, config.PrimaryAddr) == 0 && Compare(dest, tic.From) == 0 && SameText(tic.Pw, config.HatchPw);
 }
 
 }  // namespace

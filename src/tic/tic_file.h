@@ -92,8 +92,9 @@ TicFile ParseTic(std::string_view bytes, const FtnAddress& primary, const TicWar
 TicFile ReadTic(std::string_view path, const FtnAddress& primary, const TicWarning& warn = LogTicWarning);
 
 // The whole TIC as written for the node `dest`: in hatch form when `dest` is
-// the TIC's From and its Pw is the configuration's HatchPw (in any letter
-// case), else in forward form with the password of the link `dest`.
+// the node's primary address and the TIC's From, and its Pw is the
+// configuration's HatchPw (in any letter case), else in forward form with
+// the password of the link `dest`.
 std::string TicText(const TicFile& tic, const Config& config, const FtnAddress& dest);
 
 // This node's Path line value after "Path ": its address, the seconds since

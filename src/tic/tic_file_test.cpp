@@ -235,6 +235,13 @@ TEST_F(TicFileTest, TheHatchFormEndsWithTheHatchPassword) {
   // Another password, or another node, is the forward form.
   tic.Pw = "other";
   EXPECT_NE(TicText(tic, config_, kPrimary).find("SeenBy 9:100/30\r\n"), std::string::npos);
+  // The hatch password never goes to a link, not even to one that a TIC
+  // with that password names as its sender.
+  tic.Pw = "HatchSecret";
+  tic.From = {9, 100, 30, 0};
+  const std::string to_link = TicText(tic, config_, {9, 100, 30, 0});
+  EXPECT_EQ(to_link.find("HatchSecret"), std::string::npos) << to_link;
+  EXPECT_TRUE(to_link.ends_with("\r\nPw LinkPw\r\n")) << to_link;
 }
 
 TEST_F(TicFileTest, TheOptionalLinesStandInTheirPlacesWhenSet) {
