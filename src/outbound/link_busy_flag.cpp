@@ -1,6 +1,8 @@
 #include "outbound/link_busy_flag.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,23 +29,42 @@ void Pause(const BusyFlagRetry& retry) {
     std::this_thread::sleep_for(retry.Pause);
 }
 
-// What a flag of ours holds: the program, its process and its host.
-std::string OwnerMark(int pid) {
-  return std::string(kProgramName) + " " + std::to_string(pid) + " " + platform::HostName() + "\n";
+// What a flag of ours holds: the program, its process and when that
+// started (a later process may get the same id), and its host.
+std::string OwnerMark(int pid, std::uint64_t start) {
+  return std::string(kProgramName) + " " + std::to_string(pid) + " " + std::to_string(start) + " " +
+         platform::HostName() + "\n";
+}
+
+std::string OwnMark() {
+  const int pid = platform::CurrentProcessId();
+  return OwnerMark(pid, platform::ProcessStartTime(pid).value_or(0));
+}
+
+// Reads a decimal number at `at` and moves past it and one blank after it.
+std::optional<std::uint64_t> NumberAt(const std::string& text, std::size_t& at) {
+  std::uint64_t value = 0;
+  const std::size_t start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 19) value = value * 10 + (text[at++] - '0');
+  if (at == start || at >= text.size() || text[at] != ' ') return std::nullopt;
+  ++at;
+  return value;
 }
 
 // A flag that a run of this program on this host left when it was killed:
-// its process is gone. Another program's flag, or a flag of a run that
-// still runs, is never one.
+// its process is gone, or the process of that id is a later one. Another
+// program's flag, or a flag of a run that still runs, is never one.
 bool IsOrphan(const std::string& content) {
   const std::string prefix = std::string(kProgramName) + " ";
   if (!content.starts_with(prefix)) return false;
-  std::size_t end = prefix.size();
-  int pid = 0;
-  while (end < content.size() && content[end] >= '0' && content[end] <= '9' && pid < 100000000)
-    pid = pid * 10 + (content[end++] - '0');
-  if (end == prefix.size() || content != OwnerMark(pid)) return false;
-  return !platform::ProcessRuns(pid);
+  std::size_t at = prefix.size();
+  const auto pid = NumberAt(content, at);
+  const auto start = pid ? NumberAt(content, at) : std::nullopt;
+  if (!start || *pid > 0x7FFFFFFF || content != OwnerMark(static_cast<int>(*pid), *start)) return false;
+  const int owner = static_cast<int>(*pid);
+  if (!platform::ProcessRuns(owner)) return true;
+  const auto running_since = platform::ProcessStartTime(owner);
+  return *start != 0 && running_since && *running_since != *start;
 }
 
 // Removes the flag when it is an orphan of ours, and only that very file.
@@ -71,7 +92,7 @@ bool TakeBusyFlag(std::string_view base, const BusyFlagRetry& retry) {
   // appears with its owner's mark in it, so that a run killed while it held
   // the flag does not keep the link busy for ever.
   const std::string flag = BusyFlagName(base);
-  const std::string mark = OwnerMark(platform::CurrentProcessId());
+  const std::string mark = OwnMark();
   for (int attempt = 1; attempt <= retry.Attempts; ++attempt) {
     const platform::NewFileResult created = platform::CreateNewFile(flag, mark);
     if (created == platform::NewFileResult::kCreated) return true;

@@ -22,8 +22,9 @@ struct BusyFlagRetry {
 
 // Takes the flag by exclusive creation, so that two programs can never both
 // believe they own it (a flag of that name in other letters counts as
-// taken). The flag holds "Arbolet <process id> <host name>": a flag of that
-// form whose process no longer runs on this host was left by a run that
+// taken). The flag holds "Arbolet <process id> <its start time> <host
+// name>": a flag of that form whose process no longer runs on this host (or
+// whose id now belongs to a process started later) was left by a run that
 // was killed; it is removed (catalogue text 1135 at warning level) and
 // taken. While the flag exists it tries again after each pause, up to the
 // attempts of `retry`; then writes catalogue text 1064 to the log at warning

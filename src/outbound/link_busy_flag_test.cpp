@@ -45,8 +45,11 @@ class LinkBusyFlagTest : public ::testing::Test {
 TEST_F(LinkBusyFlagTest, TakingCreatesTheLowerCaseFlagAndReleasingDeletesIt) {
   ASSERT_TRUE(TakeBusyFlag(base_, Counting()));
   EXPECT_TRUE(std::filesystem::is_regular_file(outbound_.File("00640014.bsy")));
-  EXPECT_EQ(outbound_.Read("00640014.bsy"),
-            "Arbolet " + std::to_string(platform::CurrentProcessId()) + " " + platform::HostName() + "\n");
+  const int pid = platform::CurrentProcessId();
+  ASSERT_TRUE(platform::ProcessStartTime(pid));
+  EXPECT_EQ(outbound_.Read("00640014.bsy"), "Arbolet " + std::to_string(pid) + " " +
+                                                std::to_string(*platform::ProcessStartTime(pid)) + " " +
+                                                platform::HostName() + "\n");
   EXPECT_TRUE(waits_.empty());
   ReleaseBusyFlag(base_);
   EXPECT_FALSE(std::filesystem::exists(outbound_.File("00640014.bsy")));
@@ -81,16 +84,23 @@ TEST_F(LinkBusyFlagTest, AFlagOfAKilledRunIsRemovedAndTakenAndNoOtherIs) {
   ASSERT_GT(child, 0);
   ASSERT_EQ(waitpid(child, nullptr, 0), child);
   const std::string host = platform::HostName();
-  const std::string orphan = "Arbolet " + std::to_string(child) + " " + host + "\n";
-  outbound_.Write("00640014.bsy", orphan);
-  EXPECT_TRUE(TakeBusyFlag(base_, Counting()));
-  EXPECT_TRUE(waits_.empty());
-  EXPECT_TRUE(log_.Has("? " + FormatText(1135, {base_ + ".bsy"})));
-  ReleaseBusyFlag(base_);
+  const std::string ours = std::to_string(getpid());
+  const std::string started = std::to_string(platform::ProcessStartTime(getpid()).value());
+  // A process that is gone, and one whose id a later process got.
+  for (const std::string& orphan : {"Arbolet " + std::to_string(child) + " 123 " + host + "\n",
+                                    "Arbolet " + ours + " 1" + started + " " + host + "\n"}) {
+    SCOPED_TRACE(orphan);
+    outbound_.Write("00640014.bsy", orphan);
+    EXPECT_TRUE(TakeBusyFlag(base_, Counting()));
+    EXPECT_TRUE(waits_.empty());
+    EXPECT_TRUE(log_.Has("? " + FormatText(1135, {base_ + ".bsy"})));
+    ReleaseBusyFlag(base_);
+  }
   // A flag of a run that still runs, of another host, of another program or
   // of another form holds out.
   for (const std::string& content :
-       {"Arbolet " + std::to_string(getpid()) + " " + host + "\n", "Arbolet " + std::to_string(child) + " elsewhere\n",
+       {"Arbolet " + ours + " " + started + " " + host + "\n", "Arbolet " + ours + " 0 " + host + "\n",
+        "Arbolet " + std::to_string(child) + " 123 elsewhere\n", "Arbolet " + std::to_string(child) + " " + host + "\n",
         "binkd " + std::to_string(child) + "\n", std::to_string(child) + "\n", std::string()}) {
     SCOPED_TRACE(content);
     waits_.clear();

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/code_page.h"
 
@@ -123,5 +125,30 @@ int StartAndWait(std::string_view program, const std::vector<std::string>& argum
 int CurrentProcessId() { return static_cast<int>(getpid()); }
 
 bool ProcessRuns(int pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+std::optional<std::uint64_t> ProcessStartTime(int pid) {
+  if (pid <= 0) return std::nullopt;
+  const int descriptor = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  char buffer[1024];
+  const ssize_t got = read(descriptor, buffer, sizeof buffer - 1);
+  close(descriptor);
+  if (got <= 0) return std::nullopt;
+  const std::string_view stat(buffer, static_cast<std::size_t>(got));
+  // "pid (name) state ...": the name may hold blanks and parentheses; the
+  // start time is the 20th field after it.
+  std::size_t at = stat.rfind(')');
+  if (at == std::string_view::npos) return std::nullopt;
+  for (int field = 0; field < 20; ++field) {
+    at = stat.find(' ', at + 1);
+    if (at == std::string_view::npos) return std::nullopt;
+  }
+  std::uint64_t start = 0;
+  std::size_t digit = at + 1;
+  for (; digit < stat.size() && stat[digit] >= '0' && stat[digit] <= '9'; ++digit)
+    start = start * 10 + static_cast<std::uint64_t>(stat[digit] - '0');
+  if (digit == at + 1) return std::nullopt;
+  return start;
+}
 
 }  // namespace arbolet::platform

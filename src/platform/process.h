@@ -5,6 +5,8 @@
 // child inherits the current directory and the environment, and no file
 // descriptor beyond standard input, output and error.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +33,9 @@ int StartAndWait(std::string_view program, const std::vector<std::string>& argum
 // that this process may not signal runs all the same).
 int CurrentProcessId();
 bool ProcessRuns(int pid);
+// When the process of that id started (clock ticks since the system's
+// start), which tells a process from a later one that got its id; nothing
+// when no such process runs or the system does not tell.
+std::optional<std::uint64_t> ProcessStartTime(int pid);
 
 }  // namespace arbolet::platform
