@@ -125,7 +125,9 @@ class Trial:
                 text = open(path, "rb").read().decode("cp866")
                 check(f"\r\nFile {os.path.basename(file)}\r\n" in text and f"\r\nTo {link}\r\n" in text,
                       what + f"{path} names {file} for {link}")
-        outbound = [n for n in node.names("out") if not n.startswith(".")]
+        # A run killed while it took an orphaned flag aside leaves the aside
+        # name (no mailer reads it); hidden names are killed writes.
+        outbound = [n for n in node.names("out") if not n.startswith(".") and not n.endswith(".aside")]
         check(outbound == sorted(DOWNLINKS.values()), what + f"outbound: {outbound}")
         # Hidden temporary files of killed writes are no TICs: no program
         # reads them.
@@ -180,14 +182,14 @@ def main():
             check(result.returncode == 0, f"trial {trials}: the last run ends normally: {result.returncode} {result.err}")
             t.check_final(trials)
             leftovers += len([n for d in ("tic", "out", "files/soft", "pass", "in") for n in t.node.names(d)
-                              if n.startswith(".")])
+                              if n.startswith(".") or n.endswith(".aside")])
         finally:
             if check.failures:
                 print("program directory kept in", t.node.path)
             else:
                 t.node.close()
     print("%d kills in %d trials, %.1f s; TICs left after each kill: %s" % (kills, trials, time.time() - started, left))
-    print("%d hidden temporary files left by killed runs" % leftovers)
+    print("%d hidden temporary files and flags taken aside left by killed runs" % leftovers)
     check(kills >= KILLS, f"{kills} runs killed with work undone")
     return check.finish("tic_crash")
 
