@@ -30,7 +30,7 @@ from tic_support import Checks, TicNode, crc_of
 
 check = Checks()
 KILLS = 50
-MAX_TRIALS = 100
+MAX_TRIALS = 200
 TICS = 200
 DOWNLINKS = {"2:5020/3": "139c0003.flo", "2:5020/5": "139c0005.flo"}
 
@@ -172,6 +172,8 @@ def main():
                 remaining = len([n for n in t.node.names("in") if n.endswith(".tic")])
                 if process.returncode != -signal.SIGKILL:
                     check(process.returncode == 0, f"a run that ends by itself ends normally: {process.returncode}")
+                    # The machine got faster (a probe under load): kill sooner.
+                    estimate = min(estimate, max(0.05, time.time() - t0))
                     break
                 if remaining == 0:
                     break
