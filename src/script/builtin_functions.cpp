@@ -73,7 +73,35 @@ std::int32_t RandomBelow(std::int32_t limit) {
   return std::uniform_int_distribution<std::int32_t>(0, limit - 1)(generator);
 }
 
+// The reference that stands for a markup character, or empty for any
+// other byte.
+std::string_view HtmlReference(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {};
+  }
+}
+
 }  // namespace
+
+ShortText HtmlText(std::string_view text) {
+  ShortText result;
+  for (const char c : text) {
+    const std::string_view reference = HtmlReference(c);
+    const std::size_t needed = reference.empty() ? 1 : reference.size();
+    if (result.Size() + needed > ShortText::kCapacity) break;
+    if (reference.empty()) {
+      result.Append(c);
+    } else {
+      result.Append(reference);
+    }
+  }
+  return result;
+}
 
 ShortText ShortSizeText(double x) { return ShortText(SizeTextOf(x).View()); }
 
@@ -117,6 +145,8 @@ void RegisterBuiltinFunctions(Translator& translator, CommentSource file_comment
   translator.CreateFunction("Match", ValueType::Bool, "SS", [](Arguments a) {
     return Value::OfBool(MatchWildcard(a[1].String(), a[0].String()));
   });
+  translator.CreateFunction("HtmlStr", ValueType::String, "S",
+                            [](Arguments a) { return Value::OfString(HtmlText(a[0].String()).View()); });
   translator.CreateFunction("FileComment", ValueType::String, "",
                             [source = std::move(file_comment)](Arguments) {
                               return Value::OfString(source());

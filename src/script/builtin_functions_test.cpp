@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "script/translator.h"
+#include "text/cp866_literal.h"
 
 namespace arbolet {
 namespace {
@@ -105,6 +107,86 @@ TEST_F(BuiltinFunctions, ResultsNeverGrowBeyond255Characters) {
   for (const FunctionCase& c : cases) EXPECT_EQ(Evaluate(c.Expression), c.Result) << c.Expression;
   // Padded first, then cut: the text itself falls beyond the 255th character.
   EXPECT_EQ(Evaluate("LeftPad('x', 300)"), std::string(255, ' '));
+}
+
+TEST_F(BuiltinFunctions, HtmlStrWritesTheMarkupCharactersAsReferences) {
+  const FunctionCase cases[] = {
+      {"HtmlStr('<script>alert(1)</script>')", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"HtmlStr('Tom & Jerry')", "Tom &amp; Jerry"},
+      {"HtmlStr('say \"hi\"')", "say &quot;hi&quot;"},
+      {"HtmlStr('it''s')", "it&#39;s"},
+      // A reference in the text is text too: it is not taken for markup.
+      {"HtmlStr('&amp;&#39;')", "&amp;amp;&amp;#39;"},
+      {"HtmlStr('') + '|'", "|"},
+      {"htmlstr('a>b')", "a&gt;b"},
+      // Bytes of the code page stay as they are.
+      {"HtmlStr('" + std::string("Файл ═ №"_oem) + "\x01\xff')", std::string("Файл ═ №"_oem) + "\x01\xff"},
+      // Cut whole: 51 references fill 255 characters; a reference that would
+      // not fit goes with the rest of the text.
+      {"Length(HtmlStr(CharStr('&', 60)))", "255"},
+      {"Length(HtmlStr(CharStr('a', 253) + '<'))", "253"},
+      {"Substr(HtmlStr(CharStr('a', 251) + '<>'), 251, 10)", "a&lt;"},
+      {"Length(HtmlStr(CharStr('x', 255)))", "255"},
+  };
+  for (const FunctionCase& c : cases) EXPECT_EQ(Evaluate(c.Expression), c.Result) << c.Expression;
+}
+
+// What a browser makes of the result: the five references read back as
+// their characters, any other '&' would be a fault of the writer.
+std::string ReadHtmlText(std::string_view html, bool& well_formed) {
+  static constexpr std::pair<std::string_view, char> kReferences[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+  std::string text;
+  well_formed = true;
+  for (std::size_t i = 0; i < html.size();) {
+    const char c = html[i];
+    if (c == '<' || c == '>' || c == '"' || c == '\'') well_formed = false;
+    if (c != '&') {
+      text += c;
+      ++i;
+      continue;
+    }
+    bool known = false;
+    for (const auto& [reference, character] : kReferences) {
+      if (html.substr(i, reference.size()) != reference) continue;
+      text += character;
+      i += reference.size();
+      known = true;
+      break;
+    }
+    if (!known) {
+      well_formed = false;
+      text += c;
+      ++i;
+    }
+  }
+  return text;
+}
+
+TEST_F(BuiltinFunctions, HtmlStrReadsBackAsTheTextOrAWholePrefixOfIt) {
+  translator_.CreateVar(ValueType::String, "T");
+  std::mt19937 random(24);
+  const std::string alphabet = "&<>\"'a Z;#\x80\xff\xa0\x01\t" + std::string("Юя═"_oem);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 255)(random);
+    const bool any_byte = round % 4 == 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += any_byte ? static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random))
+                       : alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    translator_.SetVar("T", text);
+    const std::string html(translator_.Evaluate("HtmlStr(T)").String());
+    bool well_formed = false;
+    const std::string read = ReadHtmlText(html, well_formed);
+    ASSERT_TRUE(well_formed) << html;
+    ASSERT_LE(html.size(), 255u);
+    if (html.size() <= 249) {
+      ASSERT_EQ(read, text) << html;
+    } else {
+      ASSERT_EQ(read, text.substr(0, read.size())) << html;
+    }
+  }
 }
 
 TEST_F(BuiltinFunctions, RandomStaysBelowItsLimit) {
