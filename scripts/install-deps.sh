@@ -2,8 +2,9 @@
 # Installs, with apt-get, whatever the build and the tests need and this
 # machine lacks: the compilers (clang and its libFuzzer runtime for the fuzz
 # targets) and libraries, the real peers and archivers the end-to-end tests
-# run against, and the tools that build and check the Debian package, the
-# manual pages and the examples (lintian, man, systemd-analyze, logrotate).
+# run against (chromium and tidy open and check the web page of the file
+# list), and the tools that build and check the Debian package, the manual
+# pages and the examples (lintian, man, systemd-analyze, logrotate).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   locales python3
   zip unzip arj jlha-utils arc lame
   crashmail binkd strace
+  chromium tidy
   dpkg-dev lintian man-db groff-base systemd logrotate
 )
 
