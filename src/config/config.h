@@ -142,6 +142,11 @@ class Config {
   std::string MagicFiles;
   std::string AllFilesScript;
   std::string NewFilesScript;
+  // The web page of the all-files list, and the script that writes it
+  // (empty: config_defaults::kWebFilesScript); no page when WebFilesList
+  // is empty.
+  std::string WebFilesList;
+  std::string WebFilesScript;
   FtnAddress PrimaryAddr;
   FtnAddress RobotAddr;
   int UTC = 0;

@@ -18,6 +18,10 @@ inline constexpr std::string_view kFetch[] = {"*.mp3,*.xm,*.mod melodex"};
 inline constexpr std::string_view kViewer[] = {"* less"};
 inline constexpr std::string_view kDIZ[] = {"FILE_ID.DIZ"};
 inline constexpr std::string_view kExclude[] = {"files.bbs"};
+// The script of the web page of the all-files list when WebFilesScript
+// names none, so that the one line of WebFilesList turns the page on.
+inline constexpr std::string_view kWebFilesScript = "AllFiles.Html.Scr";
+
 inline constexpr std::string_view kRobots[] = {"AllFix", "FileFix", "T-Fix", "Arbolet"};
 
 }  // namespace arbolet::config_defaults

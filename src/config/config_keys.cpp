@@ -93,6 +93,9 @@ constexpr ConfigKey kKeys[] = {
     {"MagicFiles",     "FileList",   kFileName,      &Config::MagicFiles,     EmptyFile("fido/freq.als"),  kUnlessEmpty},
     {"AllFilesScript", "FileList",   kProgramFile,   &Config::AllFilesScript, "AllFiles.Scr"sv,            kUnlessEmpty},
     {"NewFilesScript", "FileList",   kProgramFile,   &Config::NewFilesScript, "NewFiles.Scr"sv,            kUnlessEmpty},
+    // The web page: off in a new file; one line naming the page turns it on.
+    {"WebFilesList",   "FileList",   kFileName,      &Config::WebFilesList,   ""sv,                        kUnlessEmpty},
+    {"WebFilesScript", "FileList",   kProgramFile,   &Config::WebFilesScript, ""sv,                        kUnlessEmpty},
     // The scripts of these lists are named in the Poster and Finder lines.
     {"NewRepScript",   "FileList",   kText,          kIgnored,                kNone,                       kNever},
     {"FinderScript",   "FileList",   kText,          kIgnored,                kNone,                       kNever},

@@ -137,6 +137,8 @@ TEST(ConfigKeys, ListingGivesEveryKeyWithItsSectionTypeAndNewFileValue) {
       {"FileList", "MagicFiles", "file name", {p + "fido/freq.als"}, kUnlessEmpty},
       {"FileList", "AllFilesScript", "file", {"AllFiles.Scr"}, kUnlessEmpty},
       {"FileList", "NewFilesScript", "file", {"NewFiles.Scr"}, kUnlessEmpty},
+      {"FileList", "WebFilesList", "file name", {""}, kUnlessEmpty},
+      {"FileList", "WebFilesScript", "file", {""}, kUnlessEmpty},
       {"FileList", "NewRepScript", "text", {}, kNever},
       {"FileList", "FinderScript", "text", {}, kNever},
       {"DIZ", "", "pattern", {"FILE_ID.DIZ"}, kEachItem},
@@ -587,7 +589,9 @@ TEST_F(ConfigRoundTrip, EveryKeySurvivesAWriteAndAReadOrIsRefusedByTheWriter) {
   const std::vector<const ConfigKey*> keys = WrittenKeys();
   int refused = 0;
   int carried = 0;
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+  // At least 60 rounds, and on until both outcomes were seen often enough:
+  // which keys are spoilt depends on the seed and on the rows of the table.
+  for (std::uint32_t seed = 1; seed <= 60 || ((refused <= 5 || carried <= 5) && seed <= 600); ++seed) {
     RandomTexts random(seed);
     RandomPlaces places(random, home_);
     SetBaseAddress(random.Address());

@@ -89,6 +89,8 @@ Config EveryField() {
   c.MagicFiles = "";
   c.AllFilesScript = "AllFiles.Scr";
   c.NewFilesScript = "/scripts/" + std::string(200, 'n') + ".Scr";
+  c.WebFilesList = "/var/www/html/files.html";
+  c.WebFilesScript = "AllFiles.Html.Scr";
   c.PrimaryAddr = {2, 5020, 1, 0};
   c.RobotAddr = {2, 5020, 1, 65535};
   c.UTC = -11;

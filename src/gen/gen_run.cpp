@@ -6,6 +6,7 @@
 
 #include "config/area_base.h"
 #include "config/config.h"
+#include "config/config_defaults.h"
 #include "filebase/area_base_lists.h"
 #include "filebase/area_statistics.h"
 #include "gen/area_directories.h"
@@ -26,6 +27,7 @@ namespace arbolet {
 namespace {
 
 constexpr int kErrorsBeforeScanText = 398;
+constexpr int kWebPageStepText = 1350;
 
 void LogStep(int number) { LogLine(GetText(number), 3); }
 
@@ -79,6 +81,23 @@ void ScanAndWriteBack(Config& config, AreaBase& base) {
   if (base.Modified) base.Save(config);
 }
 
+// The web page of the all-files list, from the same model. It often goes
+// to a web server's directory that the node does not own: a page that
+// cannot be written is an error of the run (logged, exit code 2), but the
+// new-files list and the reports after it are still made.
+void BuildWebPage(const Config& config, const ListScriptRunner& run) {
+  LogStep(kWebPageStepText);
+  const std::string_view script =
+      config.WebFilesScript.empty() ? config_defaults::kWebFilesScript : std::string_view(config.WebFilesScript);
+  try {
+    BuildList(config.WebFilesList, script, run, TrailerForm::kHtmlComment);
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& error) {
+    ReportError(error.Text());
+  }
+}
+
 // Steps 9 to 14. Returns true when reports were posted.
 bool MakeListsAndReports(Config& config, AreaBase& base) {
   BaseStatistics statistics = ComputeStatistics(base);
@@ -90,13 +109,17 @@ bool MakeListsAndReports(Config& config, AreaBase& base) {
     LogStep(377);
     BuildDirectoryList(base, config.FreqDirList);
   }
-  if (config.BuildAllList) {
+  const bool web_page = !config.WebFilesList.empty();
+  if (config.BuildAllList || web_page) {
     if (config.BuildBestArea) {
       LogStep(378);
       statistics = MakeBestArea(base);
     }
-    LogStep(379);
-    BuildList(config.AllFilesList, config.AllFilesScript, run);
+    if (config.BuildAllList) {
+      LogStep(379);
+      BuildList(config.AllFilesList, config.AllFilesScript, run);
+    }
+    if (web_page) BuildWebPage(config, run);
   }
   if (!config.BuildNewList && !config.BuildNewRep) return false;
   LogStep(380);

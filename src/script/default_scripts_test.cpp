@@ -120,6 +120,12 @@ TEST_F(DefaultScripts, AllFilesListsEveryAreaWithTheBestFilesLast) {
   ExpectGolden("AllFiles.Scr", "AllFiles.golden");
 }
 
+TEST_F(DefaultScripts, AllFilesHtmlWritesThePageOfEveryAreaByGroup) {
+  MakeDemoBase();
+  MakeBestArea(base_);
+  ExpectGolden("AllFiles.Html.Scr", "AllFilesHtml.golden");
+}
+
 TEST_F(DefaultScripts, NewFilesListsTheNewFiles) {
   MakeNewFilesBase();
   ExpectGolden("NewFiles.Scr", "NewFiles.golden");

@@ -52,10 +52,14 @@ bool IsOld(const FileEntry& entry, std::int64_t now, int new_files_age) {
 
 }  // namespace
 
-void BuildList(std::string_view list_file, std::string_view script, const ListScriptRunner& run) {
+void BuildList(std::string_view list_file, std::string_view script, const ListScriptRunner& run,
+               TrailerForm form) {
   ListFile list(list_file);
   run(script, list);
+  const bool comment = form == TrailerForm::kHtmlComment;
+  if (comment) list.WriteLine("<!--");
   for (const std::string& line : ListTrailer(DateText(NowFileTime()))) list.WriteLine(line);
+  if (comment) list.WriteLine("-->");
   list.Close();
 }
 

@@ -127,6 +127,26 @@ TEST_F(ListGeneration, ListsEndWithTheTrailerWhateverTheScriptDid) {
   EXPECT_EQ(text, expected);
 }
 
+// After a web page the trailer stands in an HTML comment that nothing in
+// it can end early, also after a script that cancelled itself.
+TEST_F(ListGeneration, AWebPageCarriesTheTrailerInAnHtmlComment) {
+  const std::string path = dir_.File("files.html");
+  BuildList(
+      path, "AllFiles.Html.Scr",
+      [](std::string_view, ScriptOutput& out) {
+        out.WriteLine("<!DOCTYPE html>");
+        out.WriteLine("</html>");
+      },
+      TrailerForm::kHtmlComment);
+  std::string expected = "<!DOCTYPE html>\r\n</html>\r\n<!--\r\n";
+  std::string trailer;
+  for (const std::string& line : ListTrailer(DateText(NowFileTime()))) trailer += line + "\r\n";
+  EXPECT_EQ(dir_.Read("files.html"), expected + trailer + "-->\r\n");
+  EXPECT_EQ(trailer.find("--"), std::string::npos) << trailer;
+  EXPECT_EQ(trailer.find('>'), std::string::npos) << trailer;
+  EXPECT_EQ(trailer.find('<'), std::string::npos) << trailer;
+}
+
 TEST_F(ListGeneration, AListThatCannotBeCreatedIsError950) {
   const std::string path = dir_.File("no/such/dir/list.txt");
   try {
