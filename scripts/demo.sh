@@ -4,7 +4,8 @@
 # (a zip and an arj with a FILE_ID.DIZ, mp3s for melodex, text files, and a
 # files.bbs in each of the three layouts), created under demo/ and kept after
 # the run, so you can look at it. Then it shows the head of the all-files
-# list, the new-files list and the log, converted from CP866.
+# list, the new-files list and the log, converted from CP866, and names the
+# web page of the all-files list.
 #
 # DEMO_BUILD names another Release build directory; DEMO_BIN a ready program
 # directory to take instead of building one (the tests run the demo so);
@@ -47,6 +48,13 @@ set -e
 echo "== exit code $code (0: done, 1: new-file reports were posted, 2: the run failed)"
 show "$home/AllFiles.Txt" 40
 show "$home/NewFiles.Txt" 40
+echo
+if [[ -f "$home/www/index.html" ]]; then
+  echo "== the same list as a web page: $home/www/index.html (open it in a browser)"
+else
+  echo "== $home/www/index.html"
+  echo "(not written)"
+fi
 for area in soft music texts; do
   show "$home/files/$area/files.bbs" 20
 done

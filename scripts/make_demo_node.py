@@ -12,6 +12,9 @@ have them before its first `arbolet GEN`:
 - Тексты: two described text files, one with a blank in its name, and a new
   one.
 
+The configuration also names a web page of the all-files list, www/index.html,
+as a web server's document root would hold it.
+
 Each area's files.bbs is in one of the three layouts of description lists:
 fixed columns with indented continuation lines, fixed columns with ">"
 continuation lines, and the name followed by one blank (quoted when it
@@ -92,7 +95,7 @@ def make_mp3(name, title, artist, album, year, comment, genre, mtime):
 
 
 for d in ("fido/inbound", "fido/outbound", "fido/netmail", "fido/tic", "fido/badtic", "fido/pass",
-          "files/fileecho", "files/soft", "files/music", "files/texts"):
+          "files/fileecho", "files/soft", "files/music", "files/texts", "www"):
     os.makedirs(path(d), exist_ok=True)
 
 write("arbolet.Cfg", f"""; Demo node configuration
@@ -119,6 +122,7 @@ NewFilesList     {home}/NewFiles.Txt
 FreqDirList      {home}/fido/freq.dir
 AllFilesScript   AllFiles.Scr
 NewFilesScript   NewFiles.Scr
+WebFilesList     {home}/www/index.html
 
 [DIZ]
 FILE_ID.DIZ

@@ -21,11 +21,15 @@ def test_demo_runs_to_its_end():
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
         out = r.stdout.decode("utf-8", "replace")
         check(r.returncode == 0, "demo exit code %d: %s" % (r.returncode, r.stderr.decode("utf-8", "replace")[-2000:]))
-        for part in ("== arbolet GEN in", "AllFiles.Txt", "NewFiles.Txt", "/files/soft/files.bbs",
+        for part in ("== arbolet GEN in", "AllFiles.Txt", "NewFiles.Txt", "www/index.html", "/files/soft/files.bbs",
                      "/files/music/files.bbs", "/files/texts/files.bbs", "arbolet.Log", "== demo finished"):
             check(part in out, "the demo shows %r:\n%s" % (part, out[-3000:]))
         check("(not written)" not in out, "every list was written:\n%s" % out)
         check(" Arbolet finished at " in out, "the log is shown to its closing line")
+        with open(os.path.join(home, "www", "index.html"), "rb") as f:
+            page = f.read()
+        check(page.startswith(b"<!DOCTYPE html>\r\n") and b"</html>\r\n<!--\r\n" in page,
+              "the demo writes the web page, its trailer in a comment after it")
 
 
 if __name__ == "__main__":

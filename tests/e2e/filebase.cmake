@@ -9,3 +9,6 @@ arbolet_e2e(gen_descriptions gen_descriptions.py)
 # What GEN takes in from the files of an area: hostile and unusual archives
 # through the real archivers, dates, sizes, long names, special outputs.
 arbolet_e2e(gen_intake gen_intake.py)
+# The web page of the all-files list: written by GEN for the demo node and a
+# hostile one, checked by tidy and read by headless Chromium.
+arbolet_e2e(gen_web_page gen_web_page.py)

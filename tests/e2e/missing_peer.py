@@ -44,6 +44,11 @@ CASES = [
         "SKIPPED: writes that fail with a full disk (strace not installed)",
         "SKIPPED: concurrent runs with removal slowed down (they run at full speed) (strace not installed)",
     ]),
+    ("gen_web_page.py", ("chromium", "tidy"), [
+        "SKIPPED: the pages in a browser (chromium not installed)",
+        "SKIPPED: the pages checked as HTML (tidy not installed)",
+        "-- the hostile node", "-- the page that cannot be written", "-- another page script",
+    ]),
     ("demo_script.py", ("arj", "lame"), [
         "SKIPPED: the demo (arj, lame not installed)",
     ]),
