@@ -126,6 +126,86 @@ TEST_F(DefaultScripts, AllFilesHtmlWritesThePageOfEveryAreaByGroup) {
   ExpectGolden("AllFiles.Html.Scr", "AllFilesHtml.golden");
 }
 
+// The page as one text: the lines joined, and the HTML comments that join
+// the pieces of a long line taken out, as a browser reads them.
+std::string PageText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  for (std::size_t at; (at = text.find("<!--\n-->")) != std::string::npos;) text.erase(at, 8);
+  return text;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Texts of the model that are markup, references and quotes, and a line
+// whose HTML form is far longer than a value: all of it is text on the
+// page, whole, and no line of the page was cut.
+TEST_F(DefaultScripts, AllFilesHtmlWritesEveryTextAsTextAndWhole) {
+  FileArea& area = AddArea("<b>Area</b> & 'Co'", "<G\"1\">");
+  const std::string long_line = std::string(120, '&') + std::string(60, '"') + "end";
+  AddFile(area, "<I>.TXT", 10, {"<script>alert(1)</script>", long_line, "-->"});
+  AddComment(area, {"<!-- x --> & 'y'"});
+  AddFile(area, "IT'S.TXT", 20, {}).LongName = "It's \"long\".txt";
+  const ScriptResult result = RunFile(std::string(ARBOLET_BIN_DIR) + "/AllFiles.Html.Scr");
+  ASSERT_TRUE(result.Errors.empty()) << result.Errors.front();
+  for (const std::string& line : result.Lines) EXPECT_LT(line.size(), 255u) << line;
+  const std::string page = PageText(result.Lines);
+  std::string expected_long;
+  for (int i = 0; i < 120; ++i) expected_long += "&amp;";
+  for (int i = 0; i < 60; ++i) expected_long += "&quot;";
+  expected_long += "end";
+  for (const std::string& part : {
+           std::string("\n&lt;b&gt;Area&lt;/b&gt; &amp; &#39;Co&#39;\n"), std::string("\n&lt;G&quot;1&quot;&gt;\n"),
+           std::string("\n&lt;I&gt;.TXT\n"), std::string("\n&lt;script&gt;alert(1)&lt;/script&gt;\n"),
+           "\n<br>\n" + expected_long + "\n", std::string("\n<br>--&gt;\n"),
+           std::string("\n&lt;!-- x --&gt; &amp; &#39;y&#39;\n"), std::string("\nIT&#39;S.TXT\n"),
+           std::string("\nIt&#39;s &quot;long&quot;.txt\n")}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(CountOf(page, "<script"), 1u);
+  EXPECT_EQ(CountOf(page, "<!--"), 0u);
+  EXPECT_EQ(CountOf(page, "-->"), 0u);
+}
+
+// Groups in the order of their tags, letter case aside, those of no group
+// last; each once in the contents, the areas and the totals, also when
+// there are more of them than a text could name at once; empty areas are
+// left out.
+TEST_F(DefaultScripts, AllFilesHtmlShowsEachGroupOnceInTheOrderOfItsTag) {
+  std::vector<std::string> tags;
+  for (int i = 39; i >= 0; --i) tags.push_back("GROUP-WITH-A-LONG-TAG-" + std::to_string(100 + i));
+  for (const std::string& tag : tags) AddFile(AddArea("Area " + std::to_string(&tag - tags.data()), tag), "F.ZIP", 1);
+  AddFile(AddArea("Lower", "group-with-a-long-tag-120"), "G.ZIP", 1);
+  AddFile(AddArea("Loose", ""), "H.ZIP", 1);
+  AddArea("Empty", "AAA");
+  const ScriptResult result = RunFile(std::string(ARBOLET_BIN_DIR) + "/AllFiles.Html.Scr");
+  ASSERT_TRUE(result.Errors.empty()) << result.Errors.front();
+  const std::string page = PageText(result.Lines);
+  std::size_t last = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string heading = "<h2>\nGROUP-WITH-A-LONG-TAG-" + std::to_string(100 + i) + "\n</h2>";
+    const std::size_t at = page.find(heading);
+    ASSERT_NE(at, std::string::npos) << heading;
+    EXPECT_GT(at, last) << heading;
+    last = at;
+    EXPECT_EQ(CountOf(page, "-TAG-" + std::to_string(100 + i) + "\n"), 3u) << "contents, areas, totals";
+  }
+  EXPECT_GT(page.find("<h2>\nбез группы\n</h2>"_oem), last);
+  EXPECT_EQ(CountOf(page, "<section class=\"group\""), 41u);
+  EXPECT_EQ(CountOf(page, "<section class=\"area\""), 42u);
+  // "Lower" is an area of the group of GROUP-WITH-A-LONG-TAG-120.
+  const std::size_t group = page.find("<h2>\nGROUP-WITH-A-LONG-TAG-120\n</h2>");
+  const std::size_t next = page.find("<h2>\nGROUP-WITH-A-LONG-TAG-121\n</h2>");
+  EXPECT_LT(group, page.find("<h3>\nLower\n</h3>"));
+  EXPECT_GT(next, page.find("<h3>\nLower\n</h3>"));
+  EXPECT_EQ(page.find("Empty"), std::string::npos);
+  EXPECT_EQ(page.find("AAA"), std::string::npos);
+}
+
 TEST_F(DefaultScripts, NewFilesListsTheNewFiles) {
   MakeNewFilesBase();
   ExpectGolden("NewFiles.Scr", "NewFiles.golden");
