@@ -52,8 +52,8 @@ constexpr KeyMeaning kMain[] = {
      "New-file reports are posted, one per \\fB[Poster]\\fR line. The option \\fB\\-NOREP\\fR turns it off "
      "for one run."},
     {"FileList", "BuildBestArea",
-     "Together with \\fBBuildAllList\\fR, a best-files area of the most downloaded files is added to the "
-     "all-files list."},
+     "Together with \\fBBuildAllList\\fR or \\fBWebFilesList\\fR, a best-files area of the most "
+     "downloaded files is added to the all-files list and its web page."},
     {"FileList", "FileAreaCtl",
      "The area control file (its keys are listed under \\fBAREA CONTROL FILE\\fR below)."},
     {"FileList", "AllFilesList", "The all-files list that the all-files script writes."},
@@ -66,6 +66,16 @@ constexpr KeyMeaning kMain[] = {
      "keeps up to date."},
     {"FileList", "AllFilesScript", "The script of the all-files list."},
     {"FileList", "NewFilesScript", "The script of the new-files list."},
+    {"FileList", "WebFilesList",
+     "The all-files list once more, as one web page, written by every \\fBGEN\\fR run right after the "
+     "all-files list and from the same areas; empty: no page. Name the page in the web server's document "
+     "root (\\fI/var/www/html/files/index.html\\fR): the page replaces the old one through a new file in "
+     "the same directory, which the program must be able to write in. The page is HTML in CP866 and says so "
+     "(\\fB<meta charset=\"IBM866\">\\fR, which browsers read), so no byte is converted. A page that "
+     "cannot be written is an error of the run; the new-files list and the reports are still made."},
+    {"FileList", "WebFilesScript",
+     "The script of the web page; empty: \\fIAllFiles.Html.Scr\\fR of the program directory. The name of "
+     "the node that the page shows is set in its first lines."},
     {"FileList", "NewRepScript",
      "Accepted and ignored: the script of a report is named in its \\fB[Poster]\\fR line."},
     {"FileList", "FinderScript",

@@ -31,7 +31,7 @@ PROGRAMS = ["usr/bin/arbolet", "usr/bin/melodex"]
 MANUAL_PAGES = ["usr/share/man/man1/arbolet.1.gz", "usr/share/man/man1/melodex.1.gz",
                 "usr/share/man/man5/arbolet.cfg.5.gz"]
 DATA = ["usr/share/arbolet/" + name
-        for name in ("arbolet.Res", "AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr")]
+        for name in ("arbolet.Res", "AllFiles.Scr", "AllFiles.Html.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr")]
 EXAMPLES = ["usr/share/doc/arbolet/examples/" + name
             for name in ("arbolet-tic.service", "arbolet-tic.timer", "arbolet-gen.service",
                          "arbolet-gen.timer", "arbolet.crontab", "arbolet-binkd.inc", "arbolet.logrotate")]

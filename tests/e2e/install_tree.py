@@ -30,7 +30,7 @@ from peers import Peers
 BUILD_DIR = os.environ["ARBOLET_BUILD_DIR"]
 CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
 CONFIGURED_BINDIR = os.environ["ARBOLET_CONFIGURED_BINDIR"]
-SCRIPTS = ["AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"]
+SCRIPTS = ["AllFiles.Scr", "AllFiles.Html.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"]
 INSTALLED = (
     ["bin/arbolet", "bin/melodex", "share/arbolet/arbolet.Res"]
     + ["share/arbolet/" + s for s in SCRIPTS]
