@@ -60,7 +60,8 @@ bool InputLine::CanScroll(int delta) const {
 void InputLine::MakeVisible() {
   const int room = std::max(1, Size().x - 2);
   if (cursor_position_ < first_position_) first_position_ = cursor_position_;
-  if (cursor_position_ - first_position_ >= room) first_position_ = cursor_position_ - room + 1;
+  // The cursor may stand on the last cell, where the right arrow goes.
+  if (cursor_position_ - first_position_ > room) first_position_ = cursor_position_ - room;
   first_position_ = std::max(0, first_position_);
   KeepCursorAt(cursor_position_ - first_position_ + 1, 0);
   DrawView();
