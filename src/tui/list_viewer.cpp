@@ -61,12 +61,14 @@ std::string ListViewer::EmptyText() const {
 void ListViewer::FocusItem(int item) {
   focused_ = item;
   const int per_page = Size().y * columns_;
-  if (item < top_item_) {
+  if (per_page == 0) {
+    // Not laid out yet: nothing to scroll.
+  } else if (item < top_item_) {
     top_item_ = columns_ == 1 ? item : item - item % std::max(1, Size().y);
   } else if (item >= top_item_ + per_page) {
     top_item_ = columns_ == 1 ? item - Size().y + 1 : item - item % std::max(1, Size().y) - Size().y * (columns_ - 1);
   }
-  top_item_ = std::max(0, top_item_);
+  top_item_ = std::clamp(top_item_, 0, std::max(0, item));
   if (vertical_) vertical_->SetValue(item);
   DrawView();
 }
