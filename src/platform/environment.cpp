@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <pwd.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,6 +121,21 @@ std::optional<std::string> GetEnvironment(std::string_view name) {
 
 void WriteStandardOutput(std::string_view cp866) { WriteDescriptor(STDOUT_FILENO, cp866); }
 void WriteStandardError(std::string_view cp866) { WriteDescriptor(STDERR_FILENO, cp866); }
+
+SystemVersion OperatingSystem() {
+  SystemVersion version;
+  struct utsname names;
+  if (uname(&names) != 0) {
+    version.Name = "POSIX";
+    return version;
+  }
+  version.Name = FromSystemLossy(names.sysname);
+  const char* release = names.release;
+  char* end = nullptr;
+  version.Major = static_cast<int>(std::strtol(release, &end, 10));
+  if (end && *end == '.') version.Minor = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+  return version;
+}
 
 bool HasTerminal() {
   const char* term = std::getenv("TERM");

@@ -55,6 +55,16 @@ void WriteStandardError(std::string_view cp866);
 // and not empty.
 bool HasTerminal();
 
+// The operating system the program runs on, as the About window names it:
+// "Linux" and the major and minor numbers of its release ("6.1.0-13" gives
+// 6 and 1).
+struct SystemVersion {
+  std::string Name;
+  int Major = 0;
+  int Minor = 0;
+};
+SystemVersion OperatingSystem();
+
 // One line from standard input, converted to CP866, without its line end;
 // nothing at the end of the input.
 std::optional<std::string> ReadStandardInputLine();

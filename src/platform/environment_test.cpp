@@ -193,5 +193,12 @@ TEST(Environment, TerminalNeedsBothStreamsAndTerm) {
   EXPECT_FALSE(output_redirected);
 }
 
+TEST(OperatingSystemName, NamesTheKernelAndItsRelease) {
+  const SystemVersion version = OperatingSystem();
+  EXPECT_EQ(version.Name, "Linux");
+  EXPECT_GE(version.Major, 2);
+  EXPECT_GE(version.Minor, 0);
+}
+
 }  // namespace
 }  // namespace arbolet::platform

@@ -66,6 +66,9 @@ void MemoryTerminal::Sleep(int milliseconds) { clock_ += static_cast<std::uint64
 
 std::optional<Event> MemoryTerminal::Read(int timeout_ms) {
   while (true) {
+    // A look without waiting finds nothing; a wait on an empty script
+    // would never end.
+    if (script_.empty() && timeout_ms <= 0) return std::nullopt;
     if (script_.empty()) throw ScriptEnded();
     Step& step = script_.front();
     if (auto* action = std::get_if<std::function<void()>>(&step)) {

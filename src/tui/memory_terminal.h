@@ -3,9 +3,9 @@
 // program showed last, and a script of input played in order (key presses,
 // typed text, mouse events, pauses on its own clock, changes of size, and
 // actions run at a point of the script, such as looking at the screen while
-// a dialog is open). When the script runs out while the program still reads,
-// Read raises ScriptEnded, so a test that forgot a key fails instead of
-// hanging.
+// a dialog is open). When the script runs out while the program waits for
+// input, Read raises ScriptEnded, so a test that forgot a key fails instead
+// of hanging; a look without waiting (a timeout of 0) just finds nothing.
 
 #include <cstdint>
 #include <deque>

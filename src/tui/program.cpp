@@ -95,6 +95,11 @@ void Program::GetEvent(Event& event) {
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
+    // A change of size that arrived while the program was busy elsewhere.
+    if (event.what == kEventResize) {
+      TakeResize();
+      event = Event();
+    }
   } else {
     if (dirty_) Render();
     std::optional<Event> input = terminal_->Read(kIdleMilliseconds);
@@ -152,6 +157,11 @@ void Program::HandleEvent(Event& event) {
     default:
       break;
   }
+}
+
+std::uint16_t Program::GetHelpContext() const {
+  if (menu_bar_ && menu_bar_->Active()) return menu_bar_->GetHelpContext();
+  return Group::GetHelpContext();
 }
 
 void Program::Idle() {

@@ -55,6 +55,9 @@ class Program : public Group {
   // every modal run.
   void GetEvent(Event& event) override;
   void HandleEvent(Event& event) override;
+  // The help context of the focused view, or of the menu item while the
+  // menu is open.
+  std::uint16_t GetHelpContext() const override;
   // Queues an event; the queue is read before the terminal.
   void Post(const Event& event) { pending_.push_back(event); }
   // Broadcasts cmCommandSetChanged after the set changed, and kCmIdle to
