@@ -12,22 +12,29 @@
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/user_interface.h"
+#include "ui/screen_session.h"
 
 namespace arbolet {
 
 namespace {
 
-std::string ResourcePath() {
-  const std::string local = platform::ProgramFilePath(".Res");
+// A file of the program (".Res", ".hlp"): the program directory's, else the
+// installed data directory's.
+std::string ProgramDataFile(std::string_view extension) {
+  const std::string local = platform::ProgramFilePath(extension);
   if (platform::FileExists(local)) return local;
   const std::string installed =
-      AddSeparator(platform::InstalledDataDirectory()) + platform::ProgramName() + ".Res";
+      AddSeparator(platform::InstalledDataDirectory()) + platform::ProgramName() + std::string(extension);
   return platform::FileExists(installed) ? installed : local;
 }
 
 }  // namespace
 
-Application::Application() { OpenCatalogue(ResourcePath()); }
+Application::Application() { OpenCatalogue(ProgramDataFile(".Res")); }
+
+void Application::StartScreen() {
+  if (platform::HasTerminal()) screen_ = ui::ScreenSession::Start(ProgramDataFile(".hlp"));
+}
 
 namespace {
 
@@ -83,7 +90,10 @@ bool Application::ShutDown() noexcept {
   return clean;
 }
 
-Application::~Application() { ShutDown(); }
+Application::~Application() {
+  ShutDown();
+  screen_.reset();
+}
 
 void Application::AdoptConfig(std::unique_ptr<Config> config) {
   config_ = std::move(config);

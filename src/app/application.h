@@ -10,6 +10,10 @@ namespace arbolet {
 
 class Config;
 
+namespace ui {
+class ScreenSession;
+}
+
 class Application {
  public:
   // Opens the resource file and its catalogue: the program directory's
@@ -33,9 +37,16 @@ class Application {
   void AdoptConfig(std::unique_ptr<Config> config);
   Config* config() const { return config_.get(); }
 
+  // Starts the screen when the run has a terminal. The screen stays until
+  // the application goes, after shut-down: its questions are asked there.
+  void StartScreen();
+  ui::ScreenSession* Screen() const { return screen_.get(); }
+
  private:
   void CloseConfig();
 
+  // Destroyed last: shut-down asks its questions on it.
+  std::unique_ptr<ui::ScreenSession> screen_;
   std::unique_ptr<Config> config_;
   bool shut_down_ = false;
   bool shut_down_cleanly_ = true;

@@ -10,6 +10,7 @@
 #include "app/busy_flag.h"
 #include "app/command_line.h"
 #include "app/heap_counter.h"
+#include "ui/screen_session.h"
 #include "config/config.h"
 #include "ftn/packet.h"
 #include "platform/clock.h"
@@ -94,21 +95,56 @@ std::vector<std::string> Words(int argc, char** argv) {
   return words;
 }
 
-// Reports an error that ends the run or a mode: on standard error, where
-// cron mails it to the sysop, and in the log while the log takes lines.
-void ReportFailure(std::string_view text) noexcept {
-  if (text.empty()) return;
-  try {
-    platform::WriteStandardError(std::string(text) + "\n");
-  } catch (...) {
-  }
-  TryLogLine(text, 5);
-}
+// Reports errors that end the run or a mode: on standard error, where cron
+// mails them to the sysop, and in the log while the log takes lines. While
+// the screen is up, standard error would land on the screen's own page and
+// vanish with it, so those lines wait until the screen has closed (at the
+// latest when the report goes).
+class FailureReport {
+ public:
+  FailureReport() = default;
+  FailureReport(const FailureReport&) = delete;
+  FailureReport& operator=(const FailureReport&) = delete;
+  ~FailureReport() { ScreenClosed(); }
 
-// The question whether to create a missing configuration. Until the
-// interactive mode asks it on screen, a run at a terminal asks on the
-// terminal; a run without one cannot be answered and says how to go on.
+  void Report(std::string_view text) noexcept {
+    if (text.empty()) return;
+    if (screen_open_) {
+      try {
+        held_.emplace_back(text);
+      } catch (...) {
+      }
+    } else {
+      Write(text);
+    }
+    TryLogLine(text, 5);
+  }
+  void ScreenOpened(bool open) { screen_open_ = open; }
+  void ScreenClosed() noexcept {
+    screen_open_ = false;
+    for (const std::string& text : held_) Write(text);
+    held_.clear();
+  }
+
+ private:
+  static void Write(std::string_view text) noexcept {
+    try {
+      platform::WriteStandardError(std::string(text) + "\n");
+    } catch (...) {
+    }
+  }
+
+  bool screen_open_ = false;
+  std::vector<std::string> held_;
+};
+
+// The question whether to create a missing configuration: in a box on the
+// screen, or, when the screen could not start, on the terminal; a run
+// without a terminal cannot be answered and says how to go on.
 bool AgreesToCreateConfiguration(const std::string& path) {
+  if (UI().IsInteractive())
+    return MessageBox(GetText(502), MessageKind::kWarning, kButtonYes | kButtonNo | kButtonCancel) ==
+           MessageResult::kYes;
   if (!platform::HasTerminal()) {
     LogLine(GetText(502), 4);
     throw Error(FormatText(508, {path}));
@@ -173,21 +209,17 @@ LoadedConfiguration LoadConfiguration(const std::vector<std::string>& words) {
   return loaded;
 }
 
-// The interactive run; this build has no screen of its own yet. A run that
-// fell through to it from the command line says why it did not run as a
-// batch run.
-int RunInteractive(std::string_view reason) {
-  if (!platform::HasTerminal()) {
-    throw Error(reason.empty()
-                    ? std::string("Интерактивный режим требует терминала; запуск без терминала прерван"_oem)
-                    : std::string(reason));
-  }
-  if (!reason.empty()) ReportFailure(reason);
-  throw Error(std::string("Интерактивный режим в этой сборке недоступен"_oem));
+// The interactive run: the About window and the application on the
+// screen. Without a screen it ends with the reason on standard error, so a
+// run from cron that fell through to it says why it did not run as a batch
+// run.
+int RunInteractive(Application& application, std::string_view reason) {
+  ui::RunInteractive(application.Screen(), reason);
+  return kExitDone;
 }
 
 // Steps 9 to 11, under the guard of step 8. Returns the exit code.
-int RunWithLog(Application& application, const std::vector<std::string>& words) {
+int RunWithLog(Application& application, const std::vector<std::string>& words, FailureReport& failures) {
   LoadedConfiguration loaded = LoadConfiguration(words);
   application.AdoptConfig(std::move(loaded.Configuration));
   Config& config = *application.config();
@@ -202,12 +234,12 @@ int RunWithLog(Application& application, const std::vector<std::string>& words) 
     const bool reports = RunBatchModes(config, ArboletModes());
     CloseStatus();
     if (log.HasErrors()) {
-      ReportFailure(FormatText(512, {log.Path()}));
+      failures.Report(FormatText(512, {log.Path()}));
       return kExitFailed;
     }
     return reports ? kExitReports : kExitDone;
   }
-  return RunInteractive(reason);
+  return RunInteractive(application, reason);
 }
 
 // Releases everything the run holds before the leak report counts it.
@@ -225,23 +257,25 @@ struct RunEnd {
 // Steps 10 to 12 with the log open. Everything that fails on the way out
 // (the log, the area base, the configuration) is reported and makes the run
 // a failed one; nothing escapes.
-RunEnd RunLogged(std::unique_ptr<Application>& application, const std::vector<std::string>& words, Log& log) {
+RunEnd RunLogged(std::unique_ptr<Application>& application, const std::vector<std::string>& words, Log& log,
+                 FailureReport& failures) {
   RunEnd end;
   try {
-    end.ExitCode = RunWithLog(*application, words);
+    end.ExitCode = RunWithLog(*application, words, failures);
   } catch (const Error& e) {
-    ReportFailure(e.Text());
+    failures.Report(e.Text());
     end = {kExitFailed, false};
   } catch (const std::exception& e) {
-    ReportFailure(e.what());
+    failures.Report(e.what());
     end = {kExitFailed, false};
   }
   if (!application->ShutDown()) end.ExitCode = kExitFailed;
   application.reset();
+  failures.ScreenClosed();
   try {
     log.Close();
   } catch (const Error& e) {
-    ReportFailure(e.Text());
+    failures.Report(e.Text());
     end.ExitCode = kExitFailed;
   }
   return end;
@@ -251,13 +285,16 @@ RunEnd RunLogged(std::unique_ptr<Application>& application, const std::vector<st
 // leak report after it sees only what was never released.
 RunEnd RunApplication(int argc, char** argv) {
   const std::vector<std::string> words = Words(argc, argv);
+  // Declared before the application: what it holds back is written after
+  // the screen has gone.
+  FailureReport failures;
   // An installed program's first run makes its directory in the user's
   // home; nothing can be logged before it exists.
   try {
     platform::MakeUserProgramDirectory(platform::LocateProgramDirectory(), platform::InstalledDataDirectory(),
                                        kScriptExtension);
   } catch (const Error& e) {
-    ReportFailure(e.Text());
+    failures.Report(e.Text());
     return {kExitFailed, false};
   }
   std::unique_ptr<Application> application;
@@ -266,12 +303,16 @@ RunEnd RunApplication(int argc, char** argv) {
   } catch (const Error&) {
     return {kExitFailed, false};
   }
+  // At a terminal the screen shows the run from here on: the busy-flag
+  // wait, the status box of a batch run, the interactive mode.
+  application->StartScreen();
+  failures.ScreenOpened(application->Screen() != nullptr);
   const std::string flag = AddSeparator(platform::ProgramDirectory()) + std::string(kBusyFlagName);
   // Another copy holds the flag: nothing is logged and no configuration
   // read; the run says on standard error that it did not run.
   const auto ours = TakeProgramBusyFlag(flag);
   if (!ours) {
-    ReportFailure(FormatText(707, {flag}));
+    failures.Report(FormatText(707, {flag}));
     return {kExitFailed, true};
   }
 
@@ -279,16 +320,16 @@ RunEnd RunApplication(int argc, char** argv) {
   try {
     log = std::make_unique<Log>(platform::ProgramFilePath(".Log"), true);
   } catch (const Error& e) {
-    ReportFailure(e.Text());
+    failures.Report(e.Text());
     application.reset();
     ReleaseProgramBusyFlag(flag, *ours);
     return {kExitFailed, false};
   }
   SetCurrentLog(log.get());
-  const RunEnd end = RunLogged(application, words, *log);
+  const RunEnd end = RunLogged(application, words, *log, failures);
   SetCurrentLog(nullptr);
   log.reset();
-  if (!ReleaseProgramBusyFlag(flag, *ours)) ReportFailure(FormatText(705, {flag}));
+  if (!ReleaseProgramBusyFlag(flag, *ours)) failures.Report(FormatText(705, {flag}));
   return end;
 }
 
