@@ -16,6 +16,7 @@ packages=(
   crashmail binkd strace
   chromium tidy
   dpkg-dev lintian man-db groff-base systemd logrotate
+  tmux x11-utils
 )
 
 missing=()

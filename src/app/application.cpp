@@ -33,8 +33,10 @@ std::string ProgramDataFile(std::string_view extension) {
 Application::Application() { OpenCatalogue(ProgramDataFile(".Res")); }
 
 void Application::StartScreen() {
-  if (platform::HasTerminal()) screen_ = ui::ScreenSession::Start(ProgramDataFile(".hlp"));
+  if (platform::HasTerminal()) AttachScreen(ui::ScreenSession::Start(ProgramDataFile(".hlp")));
 }
+
+void Application::AttachScreen(std::unique_ptr<ui::ScreenSession> screen) { screen_ = std::move(screen); }
 
 namespace {
 

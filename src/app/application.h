@@ -40,6 +40,9 @@ class Application {
   // Starts the screen when the run has a terminal. The screen stays until
   // the application goes, after shut-down: its questions are asked there.
   void StartScreen();
+  // Makes `screen` the run's screen (tests give one on an in-memory
+  // terminal).
+  void AttachScreen(std::unique_ptr<ui::ScreenSession> screen);
   ui::ScreenSession* Screen() const { return screen_.get(); }
 
  private:

@@ -49,6 +49,7 @@ std::uint64_t Now() {
 
 struct CursesTerminal::State {
   SCREEN* screen = nullptr;
+  std::FILE* output = stdout;
   std::array<wchar_t, 256> glyphs{};
   ScreenBuffer shown;
   bool redraw_all = true;
@@ -73,16 +74,16 @@ struct CursesTerminal::State {
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     if (xterm_mouse) {
       // Motion without a button held, for views that follow the pointer.
-      std::fputs("\033[?1003h", stdout);
-      std::fflush(stdout);
+      std::fputs("\033[?1003h", output);
+      std::fflush(output);
     }
     redraw_all = true;
   }
 
   void Restore() {
     if (xterm_mouse) {
-      std::fputs("\033[?1003l", stdout);
-      std::fflush(stdout);
+      std::fputs("\033[?1003l", output);
+      std::fflush(output);
     }
   }
 
@@ -123,7 +124,17 @@ struct CursesTerminal::State {
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) throw Error("no terminal: TERM is not set");
-  state_->screen = newterm(nullptr, stdout, stdin);
+  Open(stdout, stdin, term);
+}
+
+CursesTerminal::CursesTerminal(std::FILE* output, std::FILE* input, const char* type)
+    : state_(std::make_unique<State>()) {
+  Open(output, input, type);
+}
+
+void CursesTerminal::Open(std::FILE* output, std::FILE* input, const char* term) {
+  state_->output = output;
+  state_->screen = newterm(term, output, input);
   if (!state_->screen) throw Error(std::string("the terminal cannot be used: TERM=") + term);
   set_term(state_->screen);
   state_->xterm_mouse = std::strncmp(term, "xterm", 5) == 0 || std::strncmp(term, "tmux", 4) == 0 ||

@@ -6,6 +6,7 @@
 // modifiers, the mouse (presses, releases, motion, the wheel) and changes
 // of size. Only this file of the toolkit includes ncurses.
 
+#include <cstdio>
 #include <memory>
 
 #include "tui/terminal.h"
@@ -17,6 +18,9 @@ class CursesTerminal : public Terminal {
   // Takes the terminal on standard input and output. Raises Error when the
   // terminal cannot be set up (no terminal, an unknown TERM).
   CursesTerminal();
+  // A terminal of the given type on other streams (the drawing benchmark
+  // writes to /dev/null). The streams must outlive the terminal.
+  CursesTerminal(std::FILE* output, std::FILE* input, const char* type);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -30,6 +34,8 @@ class CursesTerminal : public Terminal {
   void Resume() override;
 
  private:
+  void Open(std::FILE* output, std::FILE* input, const char* type);
+
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -52,6 +52,9 @@ CASES = [
     ("demo_script.py", ("arj", "lame"), [
         "SKIPPED: the demo (arj, lame not installed)",
     ]),
+    ("ui_screen.py", ("tmux",), [
+        "SKIPPED: every step (each runs arbolet in tmux) (tmux not installed)",
+    ]),
 ]
 
 failures = []

@@ -1,0 +1,2 @@
+# The interactive mode on a real terminal, in tmux.
+arbolet_e2e(ui_screen ui_screen.py)
