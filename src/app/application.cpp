@@ -38,16 +38,23 @@ void Application::StartScreen() {
 
 void Application::AttachScreen(std::unique_ptr<ui::ScreenSession> screen) { screen_ = std::move(screen); }
 
-namespace {
+// Standard error while the screen is up lands on the screen's own page and
+// vanishes with it: those lines wait until the screen has gone.
+void Application::WriteError(std::string_view text) noexcept {
+  try {
+    if (screen_)
+      held_errors_.emplace_back(text);
+    else
+      platform::WriteStandardError(std::string(text) + "\n");
+  } catch (...) {
+  }
+}
 
 // Reports a failed shut-down step where the sysop sees it even when the log
 // is what failed.
-void ReportShutDownFailure(std::string_view text) noexcept {
+void Application::ReportShutDownFailure(std::string_view text) noexcept {
   if (text.empty()) return;
-  try {
-    platform::WriteStandardError(std::string(text) + "\n");
-  } catch (...) {
-  }
+  WriteError(text);
   try {
     ReportError(text);
   } catch (...) {
@@ -57,7 +64,7 @@ void ReportShutDownFailure(std::string_view text) noexcept {
 // Shut-down goes on whatever one step raises: a failed area base write
 // must not keep the configuration from being saved. False when it failed.
 template <typename Step>
-bool ShutDownStep(Step step) noexcept {
+bool Application::ShutDownStep(Step step) noexcept {
   try {
     if constexpr (std::is_same_v<decltype(step()), bool>) {
       return step();
@@ -73,17 +80,15 @@ bool ShutDownStep(Step step) noexcept {
   return false;
 }
 
-}  // namespace
-
 bool Application::ShutDown() noexcept {
   if (shut_down_) return shut_down_cleanly_;
   shut_down_ = true;
   bool clean = ShutDownStep([] { ReleaseArchiveLibraries(); });
-  clean = ShutDownStep([] {
+  clean = ShutDownStep([this] {
             if (CloseAreaBase()) return true;
             // The reason is in the log; the sysop must learn of it even
             // from a run nobody watches.
-            platform::WriteStandardError(GetText(816) + "\n");
+            WriteError(GetText(816));
             return false;
           }) && clean;
   clean = ShutDownStep([this] { CloseConfig(); }) && clean;
@@ -95,6 +100,12 @@ bool Application::ShutDown() noexcept {
 Application::~Application() {
   ShutDown();
   screen_.reset();
+  for (const std::string& text : held_errors_) {
+    try {
+      platform::WriteStandardError(text + "\n");
+    } catch (...) {
+    }
+  }
 }
 
 void Application::AdoptConfig(std::unique_ptr<Config> config) {

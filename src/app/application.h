@@ -5,6 +5,9 @@
 // changed), the catalogue.
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace arbolet {
 
@@ -47,10 +50,15 @@ class Application {
 
  private:
   void CloseConfig();
+  void WriteError(std::string_view text) noexcept;
+  void ReportShutDownFailure(std::string_view text) noexcept;
+  template <typename Step>
+  bool ShutDownStep(Step step) noexcept;
 
   // Destroyed last: shut-down asks its questions on it.
   std::unique_ptr<ui::ScreenSession> screen_;
   std::unique_ptr<Config> config_;
+  std::vector<std::string> held_errors_;
   bool shut_down_ = false;
   bool shut_down_cleanly_ = true;
 };
