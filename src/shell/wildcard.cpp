@@ -1,5 +1,8 @@
 #include "shell/wildcard.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "text/case_table.h"
@@ -23,9 +26,21 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
   if (!HasWildcards(pattern)) return SameText(pattern, name);
 
   const std::size_t n = name.size();
-  std::vector<char> next(n + 1, 0);  // row i + 1
-  std::vector<char> row(n + 1, 0);   // row i
-  next[n] = 1;                       // pattern and name both used up
+  // Names are texts of at most 255 bytes, whose two rows fit on the stack:
+  // the finder matches every file of a base against every term of a
+  // request, and an allocation per match would cost more than the match.
+  constexpr std::size_t kStackRow = 256;
+  std::array<char, 2 * kStackRow> stack_rows;
+  std::vector<char> heap_rows;
+  char* next = stack_rows.data();  // row i + 1
+  char* row = next + kStackRow;    // row i
+  if (n + 1 > kStackRow) {
+    heap_rows.resize(2 * (n + 1));
+    next = heap_rows.data();
+    row = next + n + 1;
+  }
+  std::fill(next, next + n + 1, 0);
+  next[n] = 1;  // pattern and name both used up
   for (std::size_t i = pattern.size(); i-- > 0;) {
     const char p = UpperChar(pattern[i]);
     if (p == '*') {
@@ -45,7 +60,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
       for (std::size_t j = 0; j < n; ++j) row[j] = UpperChar(name[j]) == p && next[j + 1];
       row[n] = 0;
     }
-    row.swap(next);
+    std::swap(row, next);
   }
   return next[0] != 0;
 }

@@ -94,6 +94,25 @@ TEST(MatchWildcard, AgreesWithTheLiteralRecursionOnRandomInputs) {
   }
 }
 
+// Names of 255 bytes and more: the rows of the match change from the stack
+// to the heap at 256 bytes, and both answer alike.
+TEST(MatchWildcard, NamesAroundTheStackRowsAgreeWithTheLiteralRecursion) {
+  std::mt19937 random(20270101);
+  const std::string pattern_letters = "ab*?";
+  for (std::size_t n = 250; n <= 262; ++n) {
+    for (int round = 0; round < 200; ++round) {
+      std::string name(n, 'a');
+      name[random() % n] = 'b';
+      std::string pattern(1 + random() % 5, ' ');
+      for (char& c : pattern) c = pattern_letters[random() % pattern_letters.size()];
+      ASSERT_EQ(MatchWildcard(pattern, name), LiteralMatchWildcard(pattern, name))
+          << "pattern \"" << pattern << "\" name of " << n << " bytes";
+    }
+    EXPECT_TRUE(MatchWildcard(std::string(n, '?'), std::string(n, 'x'))) << n;
+    EXPECT_FALSE(MatchWildcard(std::string(n, '?') + "x", std::string(n, 'x'))) << n;
+  }
+}
+
 // With the literal recursion this would try an astronomical number of splits.
 TEST(MatchWildcard, ManyStarsAgainstALongNameAnswer) {
   const std::string name(255, 'a');
