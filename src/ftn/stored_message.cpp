@@ -90,6 +90,22 @@ void StoredMessage::Save() {
   modified_ = false;
 }
 
+void StoredMessage::SaveAttributes() {
+  std::string bytes;
+  try {
+    bytes = platform::ReadWholeFile(file_name_);
+  } catch (const IoError&) {
+    throw CannotCreateMessageFile(file_name_);
+  }
+  if (bytes.size() < pf::kStoredHeaderSize) throw CannotCreateMessageFile(file_name_);
+  PutWord(bytes, pf::kStoredAttribute, static_cast<std::uint16_t>(attr_ & kHeaderAttributes));
+  try {
+    platform::ReplaceFileContents(file_name_, bytes);
+  } catch (const IoError&) {
+    throw CannotCreateMessageFile(file_name_);
+  }
+}
+
 void StoredMessage::CreateUnderFreeName(std::string_view bytes) {
   const std::size_t separator = file_name_.rfind(platform::kSeparator);
   const std::string directory = separator == std::string::npos ? "" : file_name_.substr(0, separator + 1);

@@ -36,6 +36,15 @@ class StoredMessage : public Message {
   // when the name of a message that is not numbered is taken.
   void Save();
 
+  // Writes the header word of Attr into the message's own file and leaves
+  // every other byte of it as it was: the way to mark a message that another
+  // program wrote (received, say) without rewriting its text in our form,
+  // which would cut long lines and drop what follows a zero byte. The file
+  // is replaced whole, so a crash leaves the old one or the new one. Raises
+  // IoError "MsgAPI: could not create "<name>"" when the file cannot be
+  // read or written or is shorter than its header.
+  void SaveAttributes();
+
   const std::string& FileName() const { return file_name_; }
 
   // Deletes the file.
