@@ -163,10 +163,14 @@ const Link* Config::FindUplink(std::string_view tag) const {
   const std::string wanted = ToUpper(tag);
   for (const AvailEntry& entry : Avail) {
     if (entry.Inactive) continue;
-    if (!entry.Areas) entry.Areas = ReadAvailAreas(entry);
-    if (entry.Areas->count(wanted)) return FindLink(entry.Address);
+    if (AvailAreas(entry).count(wanted)) return FindLink(entry.Address);
   }
   return nullptr;
+}
+
+const SortedTextSet& AvailAreas(const AvailEntry& entry) {
+  if (!entry.Areas) entry.Areas = ReadAvailAreas(entry);
+  return *entry.Areas;
 }
 
 Link* InsertLink(std::vector<Link>& links, const Link& link) {

@@ -66,6 +66,11 @@ struct AvailEntry {
   mutable std::optional<SortedTextSet> Areas;
 };
 
+// The tags of the entry's area list: read from its file on first need, with
+// catalogue text 826 to the log, and kept. A file that cannot be read gives
+// no tags.
+const SortedTextSet& AvailAreas(const AvailEntry& entry);
+
 // A file to hatch into a file echo: the fields of the hatch dialog, or of
 // the HATCH words of the command line.
 struct HatchRecord {
