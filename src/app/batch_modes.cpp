@@ -4,6 +4,8 @@
 #include "app/batch_dispatch.h"
 #include "config/config.h"
 #include "gen/gen_run.h"
+#include "robots/afix_mode.h"
+#include "robots/find_mode.h"
 #include "tic/hatch.h"
 #include "tic/tic_run.h"
 
@@ -11,11 +13,11 @@ namespace arbolet {
 
 std::span<const BatchMode> ArboletModes() {
   static const BatchMode kModes[] = {
-      {"AFIX", &Config::DoAfix, {}},
+      {"AFIX", &Config::DoAfix, RunAfixMode},
       // A file hatched in the same run is imported by its TIC run.
       {"HATCH", &Config::DoHatch, RunHatchMode},
       {"TIC", &Config::DoTic, RunTicMode},
-      {"FIND", &Config::DoFind, {}},
+      {"FIND", &Config::DoFind, RunFindMode},
       {"GEN", &Config::DoGen, RunGen},
   };
   return kModes;
