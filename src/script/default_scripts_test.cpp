@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -269,6 +270,46 @@ TEST_F(DefaultScripts, FinderGreetsTheRequesterAndListsWhatWasFound) {
   request.Subject = Oem("*.EXE \"архиватор\""_oem);
   request.Orig = FtnAddress{2, 5020, 1, 0};
   ExpectGolden("Finder.Scr", "Finder.golden", &request);
+}
+
+// A request that half the base matches: the answer lists the first 50
+// files, of the areas they are in and of none after, and says how many more
+// there are.
+TEST_F(DefaultScripts, FinderListsAtMostFiftyFilesAndSaysHowManyMoreMatched) {
+  for (const char* name : {"A", "B", "C"}) {
+    FileArea& area = AddArea(name, "SOFT");
+    for (int i = 0; i < 30; ++i)
+      AddFile(area, std::string(name) + std::to_string(100 + i) + ".ZIP", 1000, {"A file"}, 0,
+              FileTimeOf(1, 2, 2003));
+  }
+  PostRequest request;
+  request.To = "Ivan";
+  request.Subject = "*.ZIP";
+  request.Orig = FtnAddress{2, 5020, 1, 0};
+  const ScriptResult result = RunFile(std::string(ARBOLET_BIN_DIR) + "/Finder.Scr", &request);
+  ASSERT_TRUE(result.Errors.empty()) << result.Errors.front();
+  std::vector<std::string> files, areas;
+  for (const std::string& line : result.Lines) {
+    if (line.size() > 4 && line.find(".ZIP") == 4) files.push_back(line.substr(0, 8));
+    if (line.rfind(Oem("Область "_oem), 0) == 0) areas.push_back(line);
+  }
+  ASSERT_EQ(files.size(), 50u);
+  EXPECT_EQ(files.front(), "A100.ZIP");
+  EXPECT_EQ(files.back(), "B119.ZIP");
+  EXPECT_EQ(areas.size(), 2u) << "no heading of an area none of whose files is shown";
+  const std::string more = Oem("Показаны первые 50 из 90, ещё 40 не вошли в ответ."_oem);
+  EXPECT_NE(std::find(result.Lines.begin(), result.Lines.end(), more), result.Lines.end());
+
+  // Exactly fifty: all are shown, and nothing is said of more.
+  base_.Areas().pop_back();
+  base_.Areas()[1]->Entries.RemoveIf([](const FileEntry& entry) { return entry.FileName >= "B120"; });
+  const ScriptResult fifty = RunFile(std::string(ARBOLET_BIN_DIR) + "/Finder.Scr", &request);
+  ASSERT_TRUE(fifty.Errors.empty()) << fifty.Errors.front();
+  for (const std::string& line : fifty.Lines)
+    EXPECT_EQ(line.find(Oem("Показаны первые"_oem)), std::string::npos) << line;
+  EXPECT_EQ(std::count_if(fifty.Lines.begin(), fifty.Lines.end(),
+                          [](const std::string& line) { return line.size() > 4 && line.find(".ZIP") == 4; }),
+            50);
 }
 
 }  // namespace
