@@ -41,8 +41,9 @@ for source in fuzz/*_fuzz.cpp; do
       environment=(ARBOLET_HOME="$PWD/build-fuzz/fuzz/script_file_home")
       options+=(-max_len=2048)
       ;;
-    # Lists read and written back need the catalogue for their warnings.
-    description_list_fuzz)
+    # Lists read and written back need the catalogue for their warnings,
+    # and the area manager for its replies.
+    description_list_fuzz | afix_request_lines_fuzz)
       environment=(ARBOLET_HOME="$PWD/build-fuzz/fuzz/script_file_home")
       options+=(-max_len=4096)
       ;;
