@@ -85,6 +85,9 @@ std::string Shown(std::string_view text) { return ShownName(text); }
 
 std::string FirstWord(std::string_view text) { return ExtractWord(text, 1, " "); }
 
+// A catalogue text without arguments, "%%" made "%".
+std::string Text(int number) { return FormatText(number, {}); }
+
 // The state of one request while its lines are handled.
 class RequestSession {
  public:
@@ -184,7 +187,7 @@ void RequestSession::HandleCommand(std::string_view line) {
     SetPause(false);
   } else {
     LogLine(FormatText(kUnknownCommand, {Shown(word)}), kWarning);
-    Reply(GetText(kUnknownCommandReply));
+    Reply(Text(kUnknownCommandReply));
   }
 }
 
@@ -201,7 +204,7 @@ void RequestSession::Help() {
   }
   if (!text) {
     LogLine(FormatText(kHelpMissing, {path}), kWarning);
-    Reply(GetText(kHelpMissingReply));
+    Reply(Text(kHelpMissingReply));
     return;
   }
   LogLine(FormatText(kHelpSent, {path}), kDetail);
@@ -209,11 +212,11 @@ void RequestSession::Help() {
 }
 
 void RequestSession::PausedLine() {
-  if (link_.Has(kPause)) Reply(GetText(kPausedReply));
+  if (link_.Has(kPause)) Reply(Text(kPausedReply));
 }
 
 void RequestSession::ListEchoes(bool marked_only) {
-  LogLine(GetText(marked_only ? kQueryAsked : kListAsked), kDetail);
+  LogLine(Text(marked_only ? kQueryAsked : kListAsked), kDetail);
   std::size_t marked = 0;
   for (const auto& echo : Base().Echoes()) {
     std::string mark = "   ";
@@ -236,7 +239,7 @@ void RequestSession::ListEchoes(bool marked_only) {
 }
 
 void RequestSession::Avail() {
-  LogLine(GetText(kAvailAsked), kDetail);
+  LogLine(Text(kAvailAsked), kDetail);
   for (const AvailEntry& entry : config_.Avail) {
     if (entry.Inactive) continue;
     const SortedTextSet& tags = AvailAreas(entry);
@@ -254,7 +257,7 @@ void RequestSession::Notify(std::string_view argument) {
   const bool on = SameText(argument, "On");
   if (!on && !SameText(argument, "Off")) {
     LogLine(FormatText(kBadNotify, {Shown(argument)}), kWarning);
-    Reply(GetText(kBadNotifyReply));
+    Reply(Text(kBadNotifyReply));
     return;
   }
   if (on)
@@ -262,7 +265,7 @@ void RequestSession::Notify(std::string_view argument) {
   else
     link_.Flags &= static_cast<std::uint8_t>(~kNotify);
   config_.Modified = true;
-  Reply(FormatText(kNotifyReply, {GetText(on ? kOn : kOff)}));
+  Reply(FormatText(kNotifyReply, {Text(on ? kOn : kOff)}));
 }
 
 void RequestSession::SetPause(bool pause) {
@@ -271,7 +274,7 @@ void RequestSession::SetPause(bool pause) {
   else
     link_.Flags &= static_cast<std::uint8_t>(~kPause);
   config_.Modified = true;
-  const std::string text = FormatText(kPauseReply, {GetText(pause ? kOn : kOff)});
+  const std::string text = FormatText(kPauseReply, {Text(pause ? kOn : kOff)});
   Reply(text);
   LogLine(text, kDetail);
 }
@@ -291,7 +294,7 @@ void RequestSession::ApplyToMask(const Subscription& subscription) {
   for (const auto& echo : Base().Echoes())
     if (MatchWildcard(subscription.Tag, echo->EchoTag)) tags.push_back(echo->EchoTag);
   if (tags.empty()) {
-    Reply(GetText(kNoMaskMatch));
+    Reply(Text(kNoMaskMatch));
     return;
   }
   for (const std::string& tag : tags) {
@@ -366,7 +369,7 @@ void RequestSession::Remove(FileEcho& echo) {
   if (!was_downlink) Reply(FormatText(kUnlinkedReply, {echo.EchoTag}));
   if (!echo.Uplinks.empty()) return;
   LogLine(FormatText(kOrphanedDropped, {echo.EchoTag}), kWarning);
-  answer_.Notices.push_back({GetText(kOrphanedNoticeSubject), GetText(kOrphanedNoticeText), echo.EchoTag});
+  answer_.Notices.push_back({Text(kOrphanedNoticeSubject), Text(kOrphanedNoticeText), echo.EchoTag});
   Drop(echo);
 }
 
@@ -412,7 +415,7 @@ AfixAnswer AreaManager::Answer(const Message& request) {
   Link* link = config_.FindLink(request.Orig());
   if (!link) {
     LogLine(FormatText(kNotALink, {from, orig}), kWarning);
-    answer.Reply.push_back(GetText(kNotALinkReply));
+    answer.Reply.push_back(Text(kNotALinkReply));
   } else {
     LogLine(FormatText(kRequestFrom, {from, orig}), kDetail);
     answer.ReplyAttributes |= FlavourAttribute(link->Flavour);
@@ -421,7 +424,7 @@ AfixAnswer AreaManager::Answer(const Message& request) {
     } else {
       // Never the text given: a mistyped password is nearly the real one.
       LogLine(FormatText(kWrongPassword, {from, orig}), kWarning);
-      answer.Reply.push_back(GetText(kWrongPasswordReply));
+      answer.Reply.push_back(Text(kWrongPasswordReply));
     }
   }
   answer.Reply.push_back("");

@@ -99,7 +99,7 @@ TEST_F(AreaManagerTest, TheReplyCarriesTheLinksFlavourAttribute) {
 TEST_F(AreaManagerTest, AnAddressThatIsNoLinkIsToldSoAndNothingChanges) {
   AddEcho("FILES", {"2:5020/3"}, {});
   const AfixAnswer answer = Answer({"+FILES", "%Pause"}, "2:5020/77", "secret");
-  EXPECT_EQ(Middle(answer), Lines{GetText(148)});
+  EXPECT_EQ(Middle(answer), Lines{FormatText(148, {})});
   EXPECT_EQ(answer.ReplyAttributes, kAttributeLocal);
   EXPECT_TRUE(Logged(FormatText(147, {"Ivan Petrov", "2:5020/77"}), 4));
   EXPECT_TRUE(Downlinks("FILES").empty());
@@ -112,7 +112,7 @@ TEST_F(AreaManagerTest, AnAddressThatIsNoLinkIsToldSoAndNothingChanges) {
 TEST_F(AreaManagerTest, AWrongPasswordIsLoggedWithWhoSentItAndNeverTheTextGiven) {
   AddEcho("FILES", {"2:5020/3"}, {});
   const AfixAnswer answer = Answer({"+FILES"}, "2:5020/2", "secrex");
-  EXPECT_EQ(Middle(answer), Lines{GetText(151)});
+  EXPECT_EQ(Middle(answer), Lines{FormatText(151, {})});
   EXPECT_TRUE(Logged(FormatText(150, {"Ivan Petrov", "2:5020/2"}), 4));
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("secrex"), std::string::npos) << line;
   EXPECT_TRUE(Downlinks("FILES").empty());
@@ -160,7 +160,7 @@ TEST_F(AreaManagerTest, APlusMaskSaysNothingOfEchoesSubscribedAlreadyAndAMaskWit
   AddEcho("OTHER", {"2:5020/3"}, {});
   const AfixAnswer answer = Answer({"+R50.*", "-NOTHING.*"});
   EXPECT_EQ(After(answer, "+R50.*"), Lines{FormatText(139, {"R50.DOS"})});
-  EXPECT_EQ(After(answer, "-NOTHING.*"), Lines{GetText(144)});
+  EXPECT_EQ(After(answer, "-NOTHING.*"), Lines{FormatText(144, {})});
   EXPECT_TRUE(Downlinks("OTHER").empty());
 }
 
@@ -227,8 +227,8 @@ TEST_F(AreaManagerTest, AnEchoWhoseLastUplinkLeavesIsDroppedWithANotice) {
   EXPECT_EQ(answer.UplinkLines[0].Uplink, Address("2:5020/3"));
   EXPECT_EQ(answer.UplinkLines[1].Uplink, Address("2:5020/4"));
   ASSERT_EQ(answer.Notices.size(), 1u);
-  EXPECT_EQ(answer.Notices[0].Subject, GetText(156));
-  EXPECT_EQ(answer.Notices[0].Text, GetText(155));
+  EXPECT_EQ(answer.Notices[0].Subject, FormatText(156, {}));
+  EXPECT_EQ(answer.Notices[0].Text, FormatText(155, {}));
   EXPECT_EQ(answer.Notices[0].Tag, "FED");
   EXPECT_TRUE(Logged(FormatText(142, {"FED"}), 1));
   EXPECT_TRUE(Logged(FormatText(154, {"FED"}), 4));
@@ -243,11 +243,11 @@ TEST_F(AreaManagerTest, ListAndQueryMarkTheLinksEchoesAndCountThem) {
   config_.FindLink(Address("2:5020/2"))->Flags |= kPause;
   const AfixAnswer answer = Answer({"%list", "%QUERY"});
   EXPECT_EQ(After(answer, "%list"), (Lines{"r  A.DOWN", " w B.UP  ...down", "rw C.BOTH  ...awaiting",
-                                           "   D.NONE", "", FormatText(132, {4, 3}), GetText(143)}));
+                                           "   D.NONE", "", FormatText(132, {4, 3}), FormatText(143, {})}));
   EXPECT_EQ(After(answer, "%QUERY"), (Lines{"r  A.DOWN", " w B.UP  ...down", "rw C.BOTH  ...awaiting", "",
-                                            FormatText(134, {3}), GetText(143)}));
-  EXPECT_TRUE(Logged(GetText(131), 1));
-  EXPECT_TRUE(Logged(GetText(133), 1));
+                                            FormatText(134, {3}), FormatText(143, {})}));
+  EXPECT_TRUE(Logged(FormatText(131, {}), 1));
+  EXPECT_TRUE(Logged(FormatText(133, {}), 1));
 }
 
 TEST_F(AreaManagerTest, AvailListsTheActiveUplinksOffers) {
@@ -256,7 +256,7 @@ TEST_F(AreaManagerTest, AvailListsTheActiveUplinksOffers) {
   AddAvail("2:5020/5", {});
   const AfixAnswer answer = Answer({"%Avail"});
   EXPECT_EQ(After(answer, "%Avail"), (Lines{"", FormatText(1111, {"2:5020/3"}), "", "FILES", "MORE", ""}));
-  EXPECT_TRUE(Logged(GetText(161), 1));
+  EXPECT_TRUE(Logged(FormatText(161, {}), 1));
 }
 
 TEST_F(AreaManagerTest, NotifyPauseAndResumeChangeTheLinksFlags) {
@@ -265,11 +265,11 @@ TEST_F(AreaManagerTest, NotifyPauseAndResumeChangeTheLinksFlags) {
   EXPECT_TRUE(link.Has(kNotify));
   EXPECT_TRUE(link.Has(kPause));
   EXPECT_TRUE(config_.Modified);
-  EXPECT_EQ(After(answer, "%Notify on"), Lines{FormatText(164, {GetText(165)})});
-  EXPECT_EQ(After(answer, "%Pause"), Lines{FormatText(167, {GetText(165)})});
-  EXPECT_EQ(After(answer, "%notify maybe"), Lines{GetText(163)});
+  EXPECT_EQ(After(answer, "%Notify on"), Lines{FormatText(164, {FormatText(165, {})})});
+  EXPECT_EQ(After(answer, "%Pause"), Lines{FormatText(167, {FormatText(165, {})})});
+  EXPECT_EQ(After(answer, "%notify maybe"), Lines{FormatText(163, {})});
   EXPECT_TRUE(Logged(FormatText(162, {"maybe"}), 4));
-  EXPECT_TRUE(Logged(FormatText(167, {GetText(165)}), 1));
+  EXPECT_TRUE(Logged(FormatText(167, {FormatText(165, {})}), 1));
 
   Answer({"%NOTIFY OFF", "%Resume"});
   EXPECT_FALSE(link.Has(kNotify));
@@ -284,13 +284,13 @@ TEST_F(AreaManagerTest, HelpSendsTheHelpFileOrSaysThereIsNone) {
 
   config_.AreaFixHelp = home_.File("Missing.Hlp");
   const AfixAnswer missing = Answer({"%help"});
-  EXPECT_EQ(After(missing, "%help"), Lines{GetText(130)});
+  EXPECT_EQ(After(missing, "%help"), Lines{FormatText(130, {})});
   EXPECT_TRUE(Logged(FormatText(129, {config_.AreaFixHelp}), 4));
 }
 
 TEST_F(AreaManagerTest, UnknownCommandsAreSaidToBeUnknown) {
   const AfixAnswer answer = Answer({"%Rescan everything"});
-  EXPECT_EQ(After(answer, "%Rescan everything"), Lines{GetText(136)});
+  EXPECT_EQ(After(answer, "%Rescan everything"), Lines{FormatText(136, {})});
   EXPECT_TRUE(Logged(FormatText(135, {"%Rescan"}), 4));
 }
 

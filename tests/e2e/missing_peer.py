@@ -49,6 +49,12 @@ CASES = [
         "SKIPPED: the pages checked as HTML (tidy not installed)",
         "-- the hostile node", "-- the page that cannot be written", "-- another page script",
     ]),
+    ("robots_afix.py", ("crashmail", "crashwrite"), [
+        "SKIPPED: every step (the requests are tossed by crashmail) (crashmail, crashwrite not installed)",
+    ]),
+    ("robots_find.py", ("crashmail",), [
+        "SKIPPED: tossing the answers with crashmail (crashmail not installed)",
+    ]),
     ("demo_script.py", ("arj", "lame"), [
         "SKIPPED: the demo (arj, lame not installed)",
     ]),

@@ -1,0 +1,5 @@
+# The robots end to end, with crashmail as the node's tosser: AFIX answering
+# the requests tossed into the netmail folder, FIND answering the requests
+# of the inbound's packets.
+arbolet_e2e(robots_afix robots_afix.py)
+arbolet_e2e(robots_find robots_find.py)
