@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -257,6 +258,66 @@ TEST_F(FindModeTest, TheResultHoldsCopiesUnderAreasOfTheSameNamesAndDirectories)
   EXPECT_EQ(doom.Lines, Lines{"Doom shareware"});
   EXPECT_EQ(base_.Areas()[0]->Entries.At(0).Size, 1u) << "the node's entry stays as it was";
   EXPECT_EQ(result.Areas()[1]->Name, "Games");
+}
+
+// Many matches in an area are looked up in listings of its directories, a
+// few by path: both find the same files. Files lie in the first directory,
+// the second or both (the first wins), in other letters on disk, as a
+// directory of the entry's name, or nowhere.
+TEST_F(FindModeTest, ListingsAndLookupsByPathFindTheSameFiles) {
+  FileArea& area = AddArea("Mixed");
+  const std::string first = home_.Path() + "/mixed/a/", second = home_.Path() + "/mixed/b/";
+  area.DLPath = {first, second};
+  struct Row {
+    std::string name;
+    int where;  // 1 first, 2 second, 3 both, 4 other letters in the first, 5 a directory, 0 nowhere
+  };
+  std::vector<Row> rows;
+  for (int i = 0; i < 24; ++i) rows.push_back({"FILE" + std::to_string(10 + i) + ".ZIP", i % 6});
+  std::map<std::string, std::uint64_t> expected;
+  for (const Row& row : rows) {
+    auto entry = std::make_unique<FileEntry>();
+    entry->FileName = row.name;
+    area.Entries.Append(std::move(entry));
+    const std::string bytes(row.name.size() + static_cast<std::size_t>(row.where), 'x');
+    switch (row.where) {
+      case 1: home_.Write("mixed/a/" + row.name, bytes); break;
+      case 2: home_.Write("mixed/b/" + row.name, bytes); break;
+      case 3:
+        home_.Write("mixed/a/" + row.name, bytes);
+        home_.Write("mixed/b/" + row.name, "longer in the second directory");
+        break;
+      case 4: {
+        std::string lower = row.name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        home_.Write("mixed/a/" + lower, bytes);
+        break;
+      }
+      case 5: platform::CreateDirectories(first + row.name); break;
+      default: break;
+    }
+    if (row.where >= 1 && row.where <= 4) expected[row.name] = bytes.size();
+  }
+  const auto found = [&](const std::string& subject) {
+    AreaBase result;
+    FindFiles(base_, FinderMatcher(ParseFinderSubject(subject)), result);
+    std::map<std::string, std::uint64_t> sizes;
+    for (const auto& result_area : result.Areas())
+      if (result_area->Name == "Mixed")
+        for (const auto& entry : result_area->Entries.All()) sizes[entry->FileName] = entry->Size;
+    return sizes;
+  };
+  EXPECT_EQ(found("FILE*"), expected);
+  std::map<std::string, std::uint64_t> few;
+  std::string subject;
+  for (const Row& row : rows) {
+    if (row.name < "FILE16") {
+      subject += row.name + " ";
+      if (expected.count(row.name)) few[row.name] = expected[row.name];
+    }
+  }
+  EXPECT_EQ(found(subject), few);
+  EXPECT_EQ(few.size(), 4u);
 }
 
 }  // namespace
