@@ -13,7 +13,7 @@ disk looked up for each match, the answer written by the script):
     forty stars   forty "*": every file matches
     everything    "*": every file matches
     terms         the subject full of wildcard terms (78 of them, none twice)
-    phrase        a quoted phrase that a third of the descriptions hold
+    phrase        a quoted phrase that some descriptions hold (1,854)
 
 Each figure is the best of RUNS; peak memory is the child's maximum resident
 set size. Goal: the forty-star and the match-everything requests answered

@@ -266,6 +266,41 @@ TEST(StoredMessageFile, ALoadedMessageIsSavedInItsOwnFile) {
   EXPECT_EQ(StoredMessage::Load(dir.File("3.msg"))->Subject(), "new");
 }
 
+// A message of another program's writing: a line longer than 255 bytes,
+// header words we never write (times read, reply links), a field with bytes
+// after its zero, and bytes after the text's zero. Marking it received
+// changes the attribute word and nothing else.
+TEST(StoredMessageFile, SavingTheAttributesKeepsEveryOtherByte) {
+  test::ScratchDirectory dir;
+  std::string header = StoredHeader("Link Sysop", "AllFix", std::string("secret\0junk", 11), "04 Jul 01  09:05:00",
+                                    {2, 5020, 2, 0}, {2, 5020, 1, 0}, 0x0001);
+  header[164] = 7;  // times read
+  header[184] = 3;  // reply-to
+  const std::string text = "\x01INTL 2:5020/1 2:5020/2\r" + std::string(400, 'x') + "\r+FILES\r" +
+                           Zeros(1) + "trailing bytes";
+  dir.Write("5.msg", header + text);
+  auto m = StoredMessage::Load(dir.File("5.msg"));
+  m->SetAttr(m->Attr() | kAttributeReceived | kAttributeDirect);
+  m->SaveAttributes();
+  std::string expected = header + text;
+  expected[186] = 0x05;  // PVT and RCV; DIR lives in a FLAGS kludge only
+  EXPECT_EQ(dir.Read("5.msg"), expected);
+  EXPECT_EQ(StoredMessage::Load(dir.File("5.msg"))->Attr(), kAttributePrivate | kAttributeReceived);
+
+  dir.Write("6.msg", header.substr(0, 100));
+  auto cut = StoredMessage::New(dir.File("6.msg"));
+  try {
+    cut->SaveAttributes();
+    ADD_FAILURE();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.Text(), "MsgAPI: could not create \"" + dir.File("6.msg") + "\"");
+  }
+  EXPECT_EQ(dir.Read("6.msg"), header.substr(0, 100));
+  auto gone = StoredMessage::New(dir.File("7.msg"));
+  EXPECT_THROW(gone->SaveAttributes(), IoError);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("7.msg")));
+}
+
 TEST(StoredMessageFile, OpenErrors) {
   test::ScratchDirectory dir;
   try {
