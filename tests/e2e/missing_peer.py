@@ -52,6 +52,9 @@ CASES = [
     ("robots_afix.py", ("crashmail", "crashwrite"), [
         "SKIPPED: every step (the requests are tossed by crashmail) (crashmail, crashwrite not installed)",
     ]),
+    ("robots_afix_killed.py", ("strace",), [
+        "SKIPPED: the runs killed at each file put in place (strace not installed)",
+    ]),
     ("robots_find.py", ("crashmail",), [
         "SKIPPED: tossing the answers with crashmail (crashmail not installed)",
     ]),
