@@ -133,8 +133,8 @@ Outcome Run(std::uint8_t pick, const std::vector<std::string>& lines) {
     outcome.Echoes += echo->EchoTag + ":";
     for (const FtnAddress& a : echo->Uplinks) {
       if (!config.FindLink(a)) Fail("an uplink that is no link", echo->EchoTag);
-      if (a == requester && std::find(uplinks_before.begin(), uplinks_before.end(), echo->EchoTag) ==
-                                uplinks_before.end())
+      if (a == requester &&
+          std::find(uplinks_before.begin(), uplinks_before.end(), echo->EchoTag) == uplinks_before.end())
         Fail("the requester became an uplink", echo->EchoTag);
       outcome.Echoes += " u" + a.ToText();
     }
@@ -146,7 +146,8 @@ Outcome Run(std::uint8_t pick, const std::vector<std::string>& lines) {
   }
   for (const UplinkLine& line : outcome.Answer.UplinkLines) {
     if (!config.FindLink(line.Uplink)) Fail("a line for an address that is no link", line.Line);
-    if (line.Line.size() < 2 || (line.Line[0] != '+' && line.Line[0] != '-')) Fail("an uplink line", line.Line);
+    if (line.Line.size() < 2 || (line.Line[0] != '+' && line.Line[0] != '-'))
+      Fail("an uplink line", line.Line);
   }
   return outcome;
 }

@@ -55,7 +55,8 @@ void CheckTerms(std::string_view subject, const FinderTerms& terms) {
   for (const std::string& phrase : terms.Phrases) {
     if (phrase.empty()) Fail("an empty phrase", subject);
     if (phrase.find('"') != std::string::npos) Fail("a phrase with a quote", phrase);
-    if (subject.find(phrase) == std::string_view::npos) Fail("a phrase that is no piece of the subject", phrase);
+    if (subject.find(phrase) == std::string_view::npos)
+      Fail("a phrase that is no piece of the subject", phrase);
     if (!phrases.insert(phrase).second) Fail("a phrase twice", phrase);
   }
 }
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& mask : terms.Masks) again += mask + " ";
   for (const std::string& phrase : terms.Phrases) again += "\"" + phrase + "\" ";
   const FinderTerms reread = ParseFinderSubject(again);
-  if (reread.Masks != terms.Masks || reread.Phrases != terms.Phrases) Fail("the terms read back differ", again);
+  if (reread.Masks != terms.Masks || reread.Phrases != terms.Phrases)
+    Fail("the terms read back differ", again);
 
   // Names to test: what follows the zero byte, the subject's own pieces,
   // and a few of every kind.
@@ -94,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   entries[5].FileName = std::string(300, 'x');
   const FinderMatcher matcher(terms);
   for (const FileEntry& entry : entries)
-    if (matcher.Matches(entry) != PlainRule(terms, entry)) Fail("the matcher and the plain rule differ", entry.FileName);
+    if (matcher.Matches(entry) != PlainRule(terms, entry))
+      Fail("the matcher and the plain rule differ", entry.FileName);
   return 0;
 }
