@@ -1,32 +1,44 @@
 #!/usr/bin/env python3
-"""The GEN run on a synthetic base, against the plain tools.
+"""The GEN run on a synthetic base, against the work it must do.
 
 Generates a base of AREAS areas holding FILES files in all (default 200 and
 100,000): two thirds listed in the areas' files.bbs with one to three
 description lines, in shuffled order, one third new (on disk only, with
 random names, so that sorted inserts land all over the lists). A quarter of
 the areas are unsorted, so their lookups go by name through the whole list.
-Then, on a fresh copy of the base for each run, it times `arbolet GEN`
-against the baseline
 
-    find AREAS -type f -printf '%s %T@ %p\\n' >/dev/null
-    cat AREAS/*/files.bbs >/dev/null
+Two runs are measured, each on a fresh copy for every timing:
+
+  first   the base as generated: a third of its files are new;
+  second  the base as a first GEN left it: nothing is new (the hourly cron
+          run, the most common one).
+
+For each run it times `arbolet GEN` against
+
+  floor     bench/gen_floor.c on the same copy: the system calls GEN must
+            make (the walk with a stat per file, every files.bbs read, the
+            changed lists written back through synced temporary files, a
+            utimensat and a log line per new file, and every other file GEN
+            wrote in that run with GEN's byte count), and no other work;
+  find+cat  find AREAS -type f -printf '%s %T@ %p\\n' and cat of every
+            files.bbs, as a figure of the bare walk.
 
 and does the same on a base twice the size (twice the files in each area).
 Each figure is the best of RUNS. Peak memory is the child's maximum resident
 set size (getrusage of the waited child).
 
-Goals: GEN at most 3 times the baseline; twice the base at most 2.2 times the
-time; peak memory below 2 KB per file.
+Goals: GEN at most 1.2 times the floor in each run; twice the base at most
+2.1 times the time; peak memory at most 1 KB per file.
 
     bench/gen.py [--files N] [--areas N] [--runs N] [--build DIR] [--work DIR]
-                 [--steps]
+                 [--steps] [--keep]
 
---steps adds the time of GEN with the list and report steps switched off one
-by one (scan and write-back only; with the all-files list; with the new-files
-list; with everything), to show where the time goes. Builds the program in
-build-bench (Release, without tests) unless --build names a build directory
-that has bin/arbolet.
+--steps adds the time of the first run with the list and report steps
+switched off one by one (scan and write-back only; with the all-files list;
+with the new-files list; with everything), to show where the time goes.
+Builds the program in build-bench (Release, without tests) unless --build
+names a build directory that has bin/arbolet; the floor is compiled into the
+work directory with cc -O2.
 """
 
 import argparse
@@ -143,18 +155,23 @@ def generate(home, bin_dir, areas, files, seed, config_overrides=None, new_every
     write(os.path.join(home, "FileArea.Ctl"), "\n".join(control) + "\n")
 
 
-def timed(command, env=None, cwd=None):
-    """Wall time and peak resident set size (KB) of a command."""
+def timed(command, env=None, cwd=None, output=None):
+    """Wall time and peak resident set size (KB) of a command; its standard
+    output (a line or two at most) goes to the list `output` when given."""
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL if output is None else subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
+    if output is not None:
+        output.append(process.stdout.read().decode(errors="replace").strip())
+        process.stdout.close()
     process.returncode = os.waitstatus_to_exitcode(status)
     return elapsed, usage.ru_maxrss, process.returncode
 
 
-def baseline(home):
+def find_cat(home):
     areas = os.path.join(home, "areas")
     lists = sorted(os.path.join(areas, d, "files.bbs") for d in os.listdir(areas))
     t1, _, _ = timed(["find", areas, "-type", "f", "-printf", "%s %T@ %p\\n"])
@@ -162,17 +179,18 @@ def baseline(home):
     return t1 + t2
 
 
-def gen(pristine, work, bin_dir, overrides=None):
-    """One GEN on a fresh copy of the base: (seconds, peak KB, exit code)."""
+def fresh_copy(source, work, overrides=None):
+    """A copy of the base at `work` whose configuration and area control file
+    name the copy's directories (the base names them in full: without this
+    every run would scan and change `source`), synced to the disk so that
+    the syncs of the timed program do not wait for the copy's write-back."""
     if os.path.exists(work):
         shutil.rmtree(work)
-    shutil.copytree(pristine, work, symlinks=True)
-    # The base names its directories in full: the copy's must name the copy,
-    # or every run would scan (and change) the pristine base.
+    shutil.copytree(source, work, symlinks=True)
     for name in ("arbolet.Cfg", "FileArea.Ctl"):
         path = os.path.join(work, name)
         with open(path, "rb") as f:
-            text = f.read().decode("cp866").replace(pristine + "/", work + "/")
+            text = f.read().decode("cp866").replace(source + "/", work + "/")
         if name == "arbolet.Cfg":
             for key, value in (overrides or {}).items():
                 lines = text.split("\r\n")
@@ -180,39 +198,103 @@ def gen(pristine, work, bin_dir, overrides=None):
                 text = "\r\n".join(lines)
         with open(path, "wb") as f:
             f.write(text.encode("cp866"))
+    os.sync()
+    # The page cache is warm for every program timed on the copy.
+    return find_cat(work)
+
+
+def output_files(home):
+    """Identity of the files GEN may write besides the lists: those beside
+    the configuration and in the inbound directory."""
+    found = {}
+    for directory in (home, os.path.join(home, "inbound")):
+        for name in os.listdir(directory):
+            path = os.path.join(directory, name)
+            if name != "arbolet.Log" and os.path.isfile(path):
+                st = os.stat(path)
+                found[os.path.relpath(path, home)] = (st.st_ino, st.st_mtime_ns, st.st_size)
+    return found
+
+
+def gen(source, work, bin_dir, overrides=None):
+    """One GEN on a fresh copy of `source`: (seconds, peak KB, find+cat
+    seconds, [(file, bytes)] that GEN wrote besides the lists)."""
+    walk = fresh_copy(source, work, overrides)
+    before = output_files(work)
     env = dict(os.environ, ARBOLET_HOME=work, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("TERM", None)
-    # The copy goes to the disk first, so that GEN's own syncs do not wait
-    # for the write-back of the copy; it stays in the page cache like the
-    # baseline's files.
-    os.sync()
-    baseline(work)
     seconds, peak, code = timed([os.path.join(bin_dir, "arbolet"), "GEN"], env=env, cwd=work)
     with open(os.path.join(work, "arbolet.Log"), "rb") as f:
         errors = [l for l in f.read().decode("cp866").split("\r\n") if l.startswith("!")]
     if code not in (0, 1) or errors:
         sys.exit("GEN failed with %d: %s" % (code, errors[:5]))
-    return seconds, peak, code
+    after = output_files(work)
+    written = [(name, identity[2]) for name, identity in sorted(after.items())
+               if before.get(name, (None, None))[:2] != identity[:2]]
+    return seconds, peak, walk, written
 
 
-def measure(label, files, args, bin_dir):
-    pristine = os.path.join(args.work, "base-%d" % files)
+def floor(source, work, floor_program, written):
+    """The floor on a fresh copy of `source`: (seconds, its summary)."""
+    fresh_copy(source, work)
+    command = [floor_program, work]
+    for name, size in written:
+        command += [os.path.join(work, name), str(size)]
+    output = []
+    seconds, _, code = timed(command, output=output)
+    if code != 0:
+        sys.exit("gen_floor failed with %d" % code)
+    return seconds, output[0]
+
+
+def second_base(pristine, path, bin_dir):
+    """The base as a first GEN left it."""
+    if not os.path.exists(path):
+        gen(pristine, path + ".tmp", bin_dir)
+        os.rename(path + ".tmp", path)
+        for name in ("arbolet.Cfg", "FileArea.Ctl"):
+            file = os.path.join(path, name)
+            with open(file, "rb") as f:
+                text = f.read().decode("cp866").replace(path + ".tmp/", path + "/")
+            with open(file, "wb") as f:
+                f.write(text.encode("cp866"))
+        os.remove(os.path.join(path, "arbolet.Log"))
+    return path
+
+
+def measure_run(label, source, files, args, bin_dir, floor_program):
     work = os.path.join(args.work, "run")
+    walks, gens, peaks, floors = [], [], [], []
+    summary = ""
+    for _ in range(args.runs):
+        seconds, peak, walk, written = gen(source, work, bin_dir)
+        gens.append(seconds)
+        peaks.append(peak)
+        walks.append(walk)
+        seconds, summary = floor(source, work, floor_program, written)
+        floors.append(seconds)
+    figures = {"files": files, "walk": min(walks), "floor": min(floors), "gen": min(gens), "peak_kb": max(peaks)}
+    print("%-7s %7d files  find+cat %6.3f s  floor %6.3f s  GEN %6.3f s  peak %7d KB = %4.0f bytes/file"
+          "  (floor: %s)"
+          % (label, files, figures["walk"], figures["floor"], figures["gen"], figures["peak_kb"],
+             figures["peak_kb"] * 1024 / files, summary))
+    print("%-7s GEN / floor %.2f   GEN / find+cat %.2f" % (label, figures["gen"] / figures["floor"],
+                                                           figures["gen"] / figures["walk"]))
+    return figures
+
+
+def measure(label, files, args, bin_dir, floor_program):
+    pristine = os.path.join(args.work, "base-%d" % files)
     if not os.path.exists(pristine):
         t0 = time.time()
         generate(pristine, bin_dir, args.areas, files, seed=files)
         print("  generated %d files in %d areas in %.1f s" % (files, args.areas, time.time() - t0))
-    base_times, gen_times, peaks = [], [], []
-    for _ in range(args.runs):
-        seconds, peak, code = gen(pristine, work, bin_dir)
-        gen_times.append(seconds)
-        peaks.append(peak)
-        base_times.append(baseline(work))
-    figures = {"files": files, "baseline": min(base_times), "gen": min(gen_times), "peak_kb": max(peaks)}
-    print("%-10s %8d files  baseline %7.3f s  GEN %7.3f s  ratio %5.2f  peak %7d KB = %5.0f bytes/file"
-          % (label, files, figures["baseline"], figures["gen"], figures["gen"] / figures["baseline"],
-             figures["peak_kb"], figures["peak_kb"] * 1024 / files))
+    second = second_base(pristine, pristine + "-second", bin_dir)
+    print("%s base, %d files in %d areas, best of %d:" % (label, files, args.areas, args.runs))
+    first = measure_run("first", pristine, files, args, bin_dir, floor_program)
+    again = measure_run("second", second, files, args, bin_dir, floor_program)
     if args.steps:
+        work = os.path.join(args.work, "run")
         variants = [
             ("scan, lists written", {"BuildAllList": "No", "BuildNewList": "No", "BuildNewRep": "No", "FreqDirList": ""}),
             ("+ all-files list", {"BuildNewList": "No", "BuildNewRep": "No", "FreqDirList": ""}),
@@ -221,15 +303,21 @@ def measure(label, files, args, bin_dir):
         ]
         for name, overrides in variants:
             best = min(gen(pristine, work, bin_dir, overrides)[0] for _ in range(args.runs))
-            print("    %-22s %7.3f s" % (name, best))
-    return figures
+            print("    first run, %-22s %7.3f s" % (name, best))
+    return first, again
+
+
+def build_floor(work):
+    program = os.path.join(work, "gen_floor")
+    subprocess.run(["cc", "-O2", "-o", program, os.path.join(ROOT, "bench", "gen_floor.c")], check=True)
+    return program
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--files", type=int, default=100000)
     parser.add_argument("--areas", type=int, default=200)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--build", default=None)
     parser.add_argument("--work", default=None)
     parser.add_argument("--steps", action="store_true")
@@ -245,18 +333,21 @@ def main():
     if made_work:
         args.work = tempfile.mkdtemp(prefix="arbolet-bench-gen-")
     args.work = os.path.abspath(args.work)
+    os.makedirs(args.work, exist_ok=True)
     try:
-        one = measure("base", args.files, args, bin_dir)
-        two = measure("twice", 2 * args.files, args, bin_dir)
+        floor_program = build_floor(args.work)
+        one = measure("base", args.files, args, bin_dir, floor_program)
+        two = measure("twice", 2 * args.files, args, bin_dir, floor_program)
     finally:
         if made_work and not args.keep:
             shutil.rmtree(args.work, ignore_errors=True)
-    ratio = one["gen"] / one["baseline"]
-    growth = two["gen"] / one["gen"]
-    per_file = max(one["peak_kb"] * 1024 / one["files"], two["peak_kb"] * 1024 / two["files"])
-    print("GEN / baseline %.2f (goal at most 3), twice the base %.2f times the time (goal at most 2.2), "
-          "peak %.0f bytes per file (goal below 2048)" % (ratio, growth, per_file))
-    return 0 if ratio <= 3 and growth <= 2.2 and per_file < 2048 else 1
+    ratios = [run["gen"] / run["floor"] for run in one]
+    growth = [b["gen"] / a["gen"] for a, b in zip(one, two)]
+    per_file = max(run["peak_kb"] * 1024 / run["files"] for run in one + two)
+    print("GEN / floor %.2f and %.2f (goal at most 1.2), twice the base %.2f and %.2f times the time "
+          "(goal at most 2.1), peak %.0f bytes per file (goal at most 1024)"
+          % (ratios[0], ratios[1], growth[0], growth[1], per_file))
+    return 0 if max(ratios) <= 1.2 and max(growth) <= 2.1 and per_file <= 1024 else 1
 
 
 if __name__ == "__main__":
