@@ -16,8 +16,10 @@ constexpr std::size_t kPollInterval = 101;
 }  // namespace
 
 Script::Script(std::vector<std::string> lines, ScriptOutput& output, const ScriptModel& model,
-               const Config& config, const PostRequest* message, ScriptProgress& progress)
+               const Config& config, const PostRequest* message, ScriptProgress& progress,
+               ExpressionReading reading)
     : lines_(std::move(lines)),
+      reading_(reading),
       output_(output),
       base_(model.Base),
       statistics_(model.Statistics),
@@ -26,6 +28,7 @@ Script::Script(std::vector<std::string> lines, ScriptOutput& output, const Scrip
       variables_(Symbols(), trace_) {
   statements_.reserve(lines_.size());
   for (const std::string& line : lines_) statements_.push_back(ClassifyLine(line));
+  codes_.resize(lines_.size());
   RegisterBuiltinFunctions(*this, [this] { return NextComment(); });
   variables_.CreateProgramVariables(config, statistics_, model.Today != 0 ? model.Today : NowFileTime());
   if (trace_) LogLine(GetText(1000), 0);
@@ -60,8 +63,8 @@ std::string_view Script::Argument(std::size_t index, const Statement& statement)
 void Script::Execute(std::size_t index, const Statement& statement) {
   const std::string_view argument = Argument(index, statement);
   switch (statement.Kind) {
-    case StatementKind::Output: WriteOutput(lines_[index]); return;
-    case StatementKind::Expression: Evaluate(argument); return;
+    case StatementKind::Output: WriteOutput(index); return;
+    case StatementKind::Expression: EvaluateLine(index, argument); return;
     case StatementKind::If: If(index, argument); return;
     case StatementKind::Else: Else(); return;
     case StatementKind::EndIf: EndIf(); return;
@@ -83,6 +86,11 @@ void Script::Execute(std::size_t index, const Statement& statement) {
     case StatementKind::Cancel: Cancel();
   }
   throw Error(FormatText(1002, {lines_[index]}));
+}
+
+const Value& Script::EvaluateLine(std::size_t index, std::string_view text) {
+  if (reading_ == ExpressionReading::kFromText) return Evaluate(text);
+  return Evaluate(text, codes_[index]);
 }
 
 ScriptPosition Script::Position() const {

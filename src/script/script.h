@@ -41,13 +41,19 @@ struct ScriptModel {
   std::uint32_t Today = 0;
 };
 
+// How a script evaluates the expressions of its lines: from the translated
+// form each line keeps after its first run, or by reading the line's text
+// every time (the way the two are checked against each other).
+enum class ExpressionReading : std::uint8_t { kTranslated, kFromText };
+
 class Script : public Translator {
  public:
   // Registers the built-in functions and the program variables, and the
   // message variables when `message` is given. Everything passed in must
   // outlive the script. Raises the symbol table's errors.
   Script(std::vector<std::string> lines, ScriptOutput& output, const ScriptModel& model,
-         const Config& config, const PostRequest* message, ScriptProgress& progress);
+         const Config& config, const PostRequest* message, ScriptProgress& progress,
+         ExpressionReading reading = ExpressionReading::kTranslated);
   ~Script() override;
 
   // Runs the lines. Raises Error with the text of the first failure; a
@@ -64,6 +70,8 @@ class Script : public Translator {
   Statement Classify(std::size_t index);
   void Execute(std::size_t index, const Statement& statement);
   std::string_view Argument(std::size_t index, const Statement& statement) const;
+  // Evaluates the expression `text` of line `index`.
+  const Value& EvaluateLine(std::size_t index, std::string_view text);
 
   // Blocks (script_blocks.cpp).
   void If(std::size_t index, std::string_view condition);
@@ -80,10 +88,10 @@ class Script : public Translator {
   void LeaveArea();
   void LeaveEntry();
   void DiscardCopy();
-  bool Condition(std::string_view text, int not_bool_text);
+  bool Condition(std::size_t index, std::string_view text, int not_bool_text);
 
   // Other statements (script_statements.cpp).
-  void WriteOutput(std::string_view line);
+  void WriteOutput(std::size_t index);
   void Declare(ValueType type, std::string_view names);
   void Include(std::size_t index, std::string_view argument);
   void NewArea(std::size_t index);
@@ -97,6 +105,10 @@ class Script : public Translator {
   // What each line is; lines never change but by Include, which classifies
   // the lines it brings in.
   std::vector<Statement> statements_;
+  // The translated form of each line's expression, made when the line
+  // first evaluates it; beside the lines, as the statements are.
+  std::vector<ExpressionCode> codes_;
+  ExpressionReading reading_;
   std::size_t next_ = 0;
   ScriptOutput& output_;
   AreaBase& base_;

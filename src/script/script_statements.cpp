@@ -61,12 +61,13 @@ std::vector<std::string_view> WrapText(std::string_view text, std::size_t width)
 
 }  // namespace
 
-void Script::WriteOutput(std::string_view line) {
+void Script::WriteOutput(std::size_t index) {
+  const std::string_view line = lines_[index];
   if (line.empty()) {
     output_.WriteLine({});
     return;
   }
-  const Value& value = Evaluate(line);
+  const Value& value = EvaluateLine(index, line);
   switch (value.Type()) {
     case ValueType::Integer:
     case ValueType::Float:
@@ -105,6 +106,7 @@ void Script::Include(std::size_t index, std::string_view argument) {
                 std::make_move_iterator(included.end()));
   statements_.insert(statements_.erase(statements_.begin() + offset), statements.begin(),
                      statements.end());
+  codes_.insert(codes_.erase(codes_.begin() + offset), statements.size(), ExpressionCode());
   next_ = index;
 }
 

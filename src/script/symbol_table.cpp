@@ -111,11 +111,13 @@ void SymbolTable::Insert(std::unique_ptr<Symbol> symbol) {
   while (slots_[i].Entry) i = (i + 1) & mask;
   if (!slots_[i].Removed) ++occupied_;
   slots_[i] = Slot{hash, std::move(symbol), false};
+  ++version_;
 }
 
 void SymbolTable::Erase(Slot& slot) {
   slot.Entry.reset();
   slot.Removed = true;
+  ++version_;
 }
 
 // Marks pile up as loops create and remove their variables again and again;

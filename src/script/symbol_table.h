@@ -94,6 +94,10 @@ class SymbolTable {
     return slot ? slot->Entry.get() : nullptr;
   }
 
+  // Counts every entry added or removed (values stored count for nothing):
+  // what a name stands for can only have changed when this has.
+  std::uint64_t Version() const { return version_; }
+
  private:
   // The entries sit in an open-addressed table of a power-of-two size, at
   // most half full, probed one slot after another: a lookup is one hash
@@ -130,6 +134,7 @@ class SymbolTable {
 
   std::vector<Slot> slots_;
   std::size_t occupied_ = 0;  // entries and marks
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace arbolet

@@ -94,7 +94,8 @@ constexpr WordOperator kWordOperators[] = {
 
 }  // namespace
 
-void TokenReader::Start(std::string_view text) {
+void TokenReader::Start(std::string_view text, NameLookups* lookups) {
+  lookups_ = lookups;
   text_ = text;
   next_ = 0;
   Advance();
@@ -188,8 +189,17 @@ void TokenReader::ReadWord() {
   const std::string_view word = text_.substr(start, next_ - start);
   const std::string_view folded(upper, length);
   if (ReadKeyword(folded, token_)) return;
-  Symbol* symbol = word.size() <= kMaxWordLength ? symbols_.Find(SymbolTable::FoldedName{folded, hash})
-                                                 : symbols_.Find(word);
+  Symbol* symbol = nullptr;
+  if (word.size() <= kMaxWordLength) {
+    symbol = symbols_.Find(SymbolTable::FoldedName{folded, hash});
+    if (lookups_) lookups_->LookedUp(folded, hash, symbol);
+  } else {
+    symbol = symbols_.Find(word);
+    if (lookups_) {
+      const std::string long_upper = ToUpper(word);
+      lookups_->LookedUp(long_upper, SymbolTable::NameHash(long_upper), symbol);
+    }
+  }
   if (!symbol) throw Error(std::string(kUnknownIdentifier) + "\"" + std::string(word) + "\"");
   token_.Entry = symbol;
   if (symbol->Kind == SymbolKind::Variable) {

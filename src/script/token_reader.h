@@ -18,6 +18,14 @@ namespace arbolet {
 
 enum class TokenKind : std::uint8_t { End, Variable, FunctionCall, Literal, Operator };
 
+// Told of every word the reader looks up in the symbol table, with what it
+// found (null: nothing), before the reader goes on or fails.
+class NameLookups {
+ public:
+  virtual ~NameLookups() = default;
+  virtual void LookedUp(std::string_view upper, std::size_t hash, Symbol* found) = 0;
+};
+
 struct Token {
   TokenKind Kind = TokenKind::End;
   arbolet::Operator Code = arbolet::Operator::Add;  // for an operator
@@ -31,8 +39,9 @@ class TokenReader {
   explicit TokenReader(SymbolTable& symbols) : symbols_(symbols) {}
 
   // Starts reading `text` (which must stay alive while it is read) and reads
-  // its first token.
-  void Start(std::string_view text);
+  // its first token. `lookups`, when given, is told of every name looked up
+  // until the next Start.
+  void Start(std::string_view text, NameLookups* lookups = nullptr);
   // Reads the next token in place of the current one. At the end of the
   // text the token is the end token, again and again.
   void Advance();
@@ -48,6 +57,7 @@ class TokenReader {
   void ReadOperator();
 
   SymbolTable& symbols_;
+  NameLookups* lookups_ = nullptr;
   std::string_view text_;
   std::size_t next_ = 0;
   Token token_;

@@ -12,41 +12,84 @@ namespace {
 
 [[noreturn]] void Fail(std::string_view text) { throw Error(std::string(text)); }
 
-bool IsOperator(const Token& token, Operator code) {
-  return token.Kind == TokenKind::Operator && token.Code == code;
-}
-
 }  // namespace
 
 Translator::Translator()
-    : reader_(symbols_),
-      operands_(kOperandStackOverflow, kOperandStackUnderflow),
-      operators_(kOperatorStackOverflow, kOperatorStackUnderflow) {}
+    : reader_(symbols_), operands_(kOperandStackOverflow, kOperandStackUnderflow) {}
 
 void Translator::Translate(std::string_view text) {
   operands_.Clear();
-  operators_.Clear();
-  // Whatever happens, the next evaluation starts with empty stacks.
-  struct ClearStacks {
+  // Whatever happens, the next evaluation starts with an empty stack, and
+  // the position tells where reading stopped.
+  struct Done {
     Translator& self;
-    ~ClearStacks() {
+    ~Done() {
       self.operands_.Clear();
-      self.operators_.Clear();
+      self.position_ = self.reader_.Position();
     }
-  } clear_stacks{*this};
+  } done{*this};
+  reader_.Read(text.substr(0, kMaxTextLength), *this);
+}
 
-  reader_.Start(text.substr(0, kMaxTextLength));
-  ReadExpression();
-  if (reader_.Current().Kind != TokenKind::End) Fail(kEndOfExpressionExpected);
-  while (!operators_.Empty()) ApplyTop();
-  if (operands_.Size() > 1) Fail(kTranslateConfused);
-  result_ = operands_.Top();
-  result_.SetVariable(nullptr);
+void Translator::Translate(std::string_view text, ExpressionCode& code) {
+  text = text.substr(0, kMaxTextLength);
+  code.Prepare(text, reader_, symbols_);
+  Run(code);
+}
+
+// The steps of the translated form, carried out as reading the text would
+// carry them out; a failing step leaves its position.
+void Translator::Run(const ExpressionCode& code) {
+  operands_.Clear();
+  struct ClearStack {
+    Translator& self;
+    ~ClearStack() { self.operands_.Clear(); }
+  } clear_stack{*this};
+  const std::vector<ExpressionCode::Step>& steps = code.Steps();
+  std::size_t i = 0;
+  try {
+    for (;; ++i) {
+      const ExpressionCode::Step& step = steps[i];
+      switch (step.Kind) {
+        case ExpressionCode::StepKind::kLiteral: operands_.Push(code.Literal(step.Index)); break;
+        case ExpressionCode::StepKind::kVariable: PushVariableValue(code.Name(step.Index)); break;
+        case ExpressionCode::StepKind::kStepAfter:
+          Step(code.Name(step.Index), step.Code);
+          operands_.Top().SetVariable(nullptr);
+          break;
+        case ExpressionCode::StepKind::kStepBefore: {
+          Symbol& variable = code.Name(step.Index);
+          Step(variable, step.Code);
+          operands_.Push(variable.Stored.Plain());
+          break;
+        }
+        case ExpressionCode::StepKind::kApply: ApplyOnStack(step.Code); break;
+        case ExpressionCode::StepKind::kCall: CallFunction(code.Name(step.Index), step.Count); break;
+        case ExpressionCode::StepKind::kFinish:
+          TakeResult();
+          position_ = step.Position;
+          return;
+        case ExpressionCode::StepKind::kFail: code.RaiseFailure();
+      }
+    }
+  } catch (...) {
+    position_ = steps[i].Position;
+    throw;
+  }
 }
 
 const Value& Translator::Evaluate(std::string_view text) {
+  return Logged(text, [&] { Translate(text); });
+}
+
+const Value& Translator::Evaluate(std::string_view text, ExpressionCode& code) {
+  return Logged(text, [&] { Translate(text, code); });
+}
+
+template <typename Evaluation>
+const Value& Translator::Logged(std::string_view text, Evaluation evaluation) {
   try {
-    Translate(text);
+    evaluation();
   } catch (...) {
     LogLine(text, 2);
     LogLine(std::string(Position() - 1, '.') + "^", 2);
@@ -55,86 +98,32 @@ const Value& Translator::Evaluate(std::string_view text) {
   return result_;
 }
 
-// expression = operand-group [binary-operator expression]
-void Translator::ReadExpression() {
-  for (;;) {
-    ReadOperandGroup();
-    const Token& token = reader_.Current();
-    if (token.Kind != TokenKind::Operator || !IsBinary(token.Code)) return;
-    Arrive(token.Code);
-    reader_.Advance();
-  }
+void Translator::PushLiteral(const Value& literal, std::size_t) { operands_.Push(literal); }
+
+void Translator::PushVariable(Symbol& variable, std::size_t) { PushVariableValue(variable); }
+
+void Translator::StepAfter(Symbol& variable, Operator op, std::size_t) {
+  Step(variable, op);
+  operands_.Top().SetVariable(nullptr);
 }
 
-// operand-group = ["+" | "-" | NOT] primary. The prefix waits on the stack
-// without applying anything, since its operand is still to be read.
-void Translator::ReadOperandGroup() {
-  const Token& token = reader_.Current();
-  if (token.Kind == TokenKind::Operator) {
-    if (token.Code == Operator::Add) {
-      operators_.Push(Operator::UnaryPlus);
-      reader_.Advance();
-    } else if (token.Code == Operator::Subtract) {
-      operators_.Push(Operator::UnaryMinus);
-      reader_.Advance();
-    } else if (token.Code == Operator::Not) {
-      operators_.Push(Operator::Not);
-      reader_.Advance();
-    }
-  }
-  ReadPrimary();
+void Translator::StepBefore(Symbol& variable, Operator op, std::size_t) {
+  Step(variable, op);
+  operands_.Push(variable.Stored.Plain());
 }
 
-void Translator::ReadPrimary() {
-  const Token& token = reader_.Current();
-  switch (token.Kind) {
-    case TokenKind::Literal:
-      operands_.Push(token.Literal);
-      reader_.Advance();
-      return;
-    case TokenKind::Variable: ReadVariable(); return;
-    case TokenKind::FunctionCall: ReadCall(); return;
-    case TokenKind::Operator:
-      if (token.Code == Operator::Increment || token.Code == Operator::Decrement) {
-        ReadPrefixIncrement();
-      } else if (token.Code == Operator::LeftParenthesis) {
-        ReadParenthesized();
-      } else {
-        Fail(kOperatorMisplaced);
-      }
-      return;
-    case TokenKind::End: break;
-  }
-  Fail(kUnknownToken);
-}
+void Translator::Apply(Operator op, std::size_t) { ApplyOnStack(op); }
+
+void Translator::Call(Symbol& function, std::size_t count, std::size_t) { CallFunction(function, count); }
+
+void Translator::Finish(std::size_t) { TakeResult(); }
 
 // A variable pushes its value together with the variable, so that an
-// assignment can find it; a postfix "++" or "--" leaves the value from
-// before the change, plain.
-void Translator::ReadVariable() {
-  Symbol& variable = *reader_.Current().Entry;
+// assignment can find it.
+void Translator::PushVariableValue(Symbol& variable) {
   Value& pushed = operands_.PushSlot();
   pushed = variable.Stored;
   pushed.SetVariable(&variable);
-  reader_.Advance();
-  const Token& next = reader_.Current();
-  if (IsOperator(next, Operator::Increment) || IsOperator(next, Operator::Decrement)) {
-    Step(variable, next.Code);
-    operands_.Top().SetVariable(nullptr);
-    reader_.Advance();
-  }
-}
-
-// "++" or "--" before a variable changes it at once and pushes the new value,
-// plain, so that an increment can never stand left of an assignment.
-void Translator::ReadPrefixIncrement() {
-  const Operator op = reader_.Current().Code;
-  reader_.Advance();
-  if (reader_.Current().Kind != TokenKind::Variable) Fail(kVariableNameExpected);
-  Symbol& variable = *reader_.Current().Entry;
-  Step(variable, op);
-  operands_.Push(variable.Stored.Plain());
-  reader_.Advance();
 }
 
 void Translator::Step(Symbol& variable, Operator op) {
@@ -143,66 +132,7 @@ void Translator::Step(Symbol& variable, Operator op) {
   ApplyAssignment(Operator::AddAssign, variable.Stored, Value::OfInteger(delta));
 }
 
-void Translator::ReadParenthesized() {
-  operators_.Push(Operator::LeftParenthesis);
-  reader_.Advance();
-  ReadExpression();
-  if (!IsOperator(reader_.Current(), Operator::RightParenthesis)) Fail(kRightParenthesisExpected);
-  ApplyUntilParenthesis();
-  operators_.Pop();
-  reader_.Advance();
-}
-
-// The reader has consumed the name and its "(". Each argument is evaluated as
-// if it stood in parentheses; commas between arguments may be left out.
-void Translator::ReadCall() {
-  const Symbol& function = *reader_.Current().Entry;
-  operators_.Push(Operator::LeftParenthesis);
-  reader_.Advance();
-  std::size_t count = 0;
-  while (!IsOperator(reader_.Current(), Operator::RightParenthesis)) {
-    ReadExpression();
-    ApplyUntilParenthesis();
-    ++count;
-    if (IsOperator(reader_.Current(), Operator::Comma)) reader_.Advance();
-  }
-  operators_.Pop();
-  CallFunction(function, count);
-  reader_.Advance();
-}
-
-void Translator::CallFunction(const Symbol& function, std::size_t argument_count) {
-  if (argument_count != function.Signature.size()) Fail(kArgumentCountMismatch);
-  if (argument_count > operands_.Size()) Fail(kOperandStackUnderflow);
-  const std::size_t first = operands_.Size() - argument_count;
-  for (std::size_t i = 0; i < argument_count; ++i) {
-    Value& argument = operands_.At(first + i);
-    const ValueType type = *TypeOfLetter(function.Signature[i]);
-    if (argument.Type() == type) continue;
-    if (!CanConvert(argument.Type(), type)) Fail(kArgumentTypeMismatch);
-    argument = Convert(argument, type);
-  }
-  Value result = function.Compute(std::span<const Value>(&operands_.At(first), argument_count));
-  operands_.Drop(argument_count);
-  if (result.Type() != function.ResultType) result = Convert(result, function.ResultType);
-  operands_.Push(result.SetVariable(nullptr));
-}
-
-// Applies the waiting operators that bind at least as tightly as the
-// arriving one, then lets it wait.
-void Translator::Arrive(Operator op) {
-  while (!operators_.Empty() && ArrivingPriority(op) <= WaitingPriority(operators_.Top()))
-    ApplyTop();
-  operators_.Push(op);
-}
-
-// What ")" does: applies everything above the nearest "(", which stays.
-void Translator::ApplyUntilParenthesis() {
-  while (operators_.Top() != Operator::LeftParenthesis) ApplyTop();
-}
-
-void Translator::ApplyTop() {
-  const Operator op = operators_.Pop();
+void Translator::ApplyOnStack(Operator op) {
   if (IsAssignment(op)) {
     ApplyAssignmentOnStack(op);
   } else if (IsPrefix(op)) {
@@ -231,6 +161,29 @@ void Translator::ApplyAssignmentOnStack(Operator op) {
   left.SetVariable(nullptr);
   ApplyAssignment(op, variable->Stored, right);
   operands_.Drop(1);
+}
+
+void Translator::CallFunction(const Symbol& function, std::size_t argument_count) {
+  if (argument_count != function.Signature.size()) Fail(kArgumentCountMismatch);
+  if (argument_count > operands_.Size()) Fail(kOperandStackUnderflow);
+  const std::size_t first = operands_.Size() - argument_count;
+  for (std::size_t i = 0; i < argument_count; ++i) {
+    Value& argument = operands_.At(first + i);
+    const ValueType type = *TypeOfLetter(function.Signature[i]);
+    if (argument.Type() == type) continue;
+    if (!CanConvert(argument.Type(), type)) Fail(kArgumentTypeMismatch);
+    argument = Convert(argument, type);
+  }
+  Value result = function.Compute(std::span<const Value>(&operands_.At(first), argument_count));
+  operands_.Drop(argument_count);
+  if (result.Type() != function.ResultType) result = Convert(result, function.ResultType);
+  operands_.Push(result.SetVariable(nullptr));
+}
+
+void Translator::TakeResult() {
+  if (operands_.Size() > 1) Fail(kTranslateConfused);
+  result_ = operands_.Top();
+  result_.SetVariable(nullptr);
 }
 
 }  // namespace arbolet

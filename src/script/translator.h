@@ -1,9 +1,12 @@
 #pragma once
 // The expression translator of the script language. It evaluates one
-// expression at a time, reading the text once from left to right and
-// computing as it reads, with an operand stack and an operator stack of 21
-// entries each; nothing is compiled or kept between two evaluations except
-// the variables of its symbol table, which also holds the functions that
+// expression at a time with an operand stack and an operator stack of 21
+// entries each, either reading the text from left to right and computing as
+// it reads, or from the text's translated form (ExpressionCode), which a
+// script keeps for each of its lines so that a line is read once however
+// often it runs. Both ways compute the same values with the same side
+// effects in the same order and fail with the same text at the same
+// position. The symbol table holds the variables and the functions that
 // expressions may call. A script is a translator with lines, loops and
 // output added.
 
@@ -12,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/expression_code.h"
+#include "script/expression_reader.h"
 #include "script/fixed_stack.h"
 #include "script/operators.h"
 #include "script/symbol_table.h"
@@ -20,7 +25,7 @@
 
 namespace arbolet {
 
-class Translator {
+class Translator : private ExpressionSteps {
  public:
   static constexpr std::size_t kStackCapacity = 21;
   // Expressions are texts of at most this many bytes; the rest of a longer
@@ -28,7 +33,7 @@ class Translator {
   static constexpr std::size_t kMaxTextLength = 255;
 
   Translator();
-  virtual ~Translator() = default;
+  ~Translator() override = default;
   Translator(const Translator&) = delete;
   Translator& operator=(const Translator&) = delete;
 
@@ -36,19 +41,25 @@ class Translator {
   // Raises Error (ConvertError for a whole number beyond 32 bits) with the
   // translator's text. Both stacks are empty afterwards, also after an
   // error; changes made to variables before an error stay. A routine called
-  // from the expression must not translate with this same translator.
+  // from the expression must neither translate with this same translator
+  // nor add or remove symbols.
   void Translate(std::string_view text);
+  // The same, carried out from `code`, the text's translated form, which is
+  // made (or brought up to date) first when it is not that of this text as
+  // the symbol table now reads it. `code` belongs to this translator.
+  void Translate(std::string_view text, ExpressionCode& code);
   // Translate, returning the result. On an error it first logs, at level 2,
   // the text and under it a run of full stops ending in "^" beneath the
   // first character after the point where the error was found; then the
   // error travels on unchanged.
   const Value& Evaluate(std::string_view text);
+  const Value& Evaluate(std::string_view text, ExpressionCode& code);
 
   // The value of the last successful evaluation (plain).
   const Value& Result() const { return result_; }
-  // The 1-based position in the text where reading stands: after an error,
-  // the first character after the point where it was found.
-  std::size_t Position() const { return reader_.Position(); }
+  // The 1-based position in the text where the last evaluation stopped:
+  // after an error, the first character after the point where it was found.
+  std::size_t Position() const { return position_; }
 
   SymbolTable& Symbols() { return symbols_; }
   const SymbolTable& Symbols() const { return symbols_; }
@@ -66,26 +77,31 @@ class Translator {
   }
 
  private:
-  void ReadExpression();
-  void ReadOperandGroup();
-  void ReadPrimary();
-  void ReadVariable();
-  void ReadPrefixIncrement();
-  void ReadParenthesized();
-  void ReadCall();
-  void CallFunction(const Symbol& function, std::size_t argument_count);
+  // The steps as reading the text gives them, carried out at once.
+  void PushLiteral(const Value& literal, std::size_t position) override;
+  void PushVariable(Symbol& variable, std::size_t position) override;
+  void StepAfter(Symbol& variable, Operator op, std::size_t position) override;
+  void StepBefore(Symbol& variable, Operator op, std::size_t position) override;
+  void Apply(Operator op, std::size_t position) override;
+  void Call(Symbol& function, std::size_t count, std::size_t position) override;
+  void Finish(std::size_t position) override;
 
-  void Arrive(Operator op);
-  void ApplyUntilParenthesis();
-  void ApplyTop();
-  void ApplyAssignmentOnStack(Operator op);
+  void Run(const ExpressionCode& code);
+  template <typename Evaluation>
+  const Value& Logged(std::string_view text, Evaluation evaluation);
+
+  void PushVariableValue(Symbol& variable);
   void Step(Symbol& variable, Operator op);
+  void ApplyOnStack(Operator op);
+  void ApplyAssignmentOnStack(Operator op);
+  void CallFunction(const Symbol& function, std::size_t argument_count);
+  void TakeResult();
 
   SymbolTable symbols_;
-  TokenReader reader_;
+  ExpressionReader reader_;
   FixedStack<Value, kStackCapacity> operands_;
-  FixedStack<Operator, kStackCapacity> operators_;
   Value result_;
+  std::size_t position_ = 1;
 };
 
 }  // namespace arbolet
