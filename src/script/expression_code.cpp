@@ -30,14 +30,33 @@ class ExpressionCode::Recorder : public ExpressionSteps, public NameLookups {
   void StepBefore(Symbol& variable, Operator op, std::size_t position) override {
     Add(StepKind::kStepBefore, op, IndexOf(variable), 0, position);
   }
-  void Apply(Operator op, std::size_t position) override { Add(StepKind::kApply, op, 0, 0, position); }
+  void Apply(Operator op, std::size_t position) override {
+    if (IsBinary(op) && TakeLastPush(StepKind::kApplyLiteral, StepKind::kApplyVariable, op, position)) return;
+    Add(StepKind::kApply, op, 0, 0, position);
+  }
   void Call(Symbol& function, std::size_t count, std::size_t position) override {
     Add(StepKind::kCall, Operator::Add, IndexOf(function), count, position);
   }
-  void Finish(std::size_t position) override { Add(StepKind::kFinish, Operator::Add, 0, 0, position); }
+  void Finish(std::size_t position) override {
+    if (TakeLastPush(StepKind::kLiteralResult, StepKind::kVariableResult, Operator::Add, position)) return;
+    Add(StepKind::kFinish, Operator::Add, 0, 0, position);
+  }
   void Fail(std::size_t position) { Add(StepKind::kFail, Operator::Add, 0, 0, position); }
 
  private:
+  // A push just recorded becomes the step that takes its value: the value
+  // is then read where it is instead of being copied onto the stack.
+  bool TakeLastPush(StepKind after_literal, StepKind after_variable, Operator op, std::size_t position) {
+    if (code_.steps_.empty()) return false;
+    Step& last = code_.steps_.back();
+    if (last.Kind != StepKind::kLiteral && last.Kind != StepKind::kVariable) return false;
+    last.Kind = last.Kind == StepKind::kLiteral ? after_literal : after_variable;
+    last.Code = op;
+    last.PushPosition = last.Position;
+    last.Position = static_cast<std::uint16_t>(position);
+    return true;
+  }
+
   bool Known(const Symbol& symbol) const {
     for (const Binding& name : code_.bindings_)
       if (name.Entry == &symbol) return true;
@@ -52,7 +71,7 @@ class ExpressionCode::Recorder : public ExpressionSteps, public NameLookups {
   // Texts are at most 255 bytes long, so every count and position fits.
   void Add(StepKind kind, Operator op, std::size_t index, std::size_t count, std::size_t position) {
     code_.steps_.push_back(Step{kind, op, static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(count),
-                                static_cast<std::uint16_t>(position)});
+                                static_cast<std::uint16_t>(position), 0});
   }
 
   ExpressionCode& code_;
@@ -69,9 +88,10 @@ bool ExpressionCode::Link(SymbolTable& symbols) {
   return true;
 }
 
-void ExpressionCode::Make(std::string_view text, ExpressionReader& reader, SymbolTable& symbols) {
+ExpressionCode::ExpressionCode(std::string_view text) : text_(text.substr(0, kMaxExpressionLength)) {}
+
+void ExpressionCode::Make(ExpressionReader& reader, SymbolTable& symbols) {
   made_ = false;
-  text_.assign(text);
   steps_.clear();
   literals_.clear();
   bindings_.clear();

@@ -31,6 +31,11 @@ namespace arbolet {
 
 class ExpressionCode {
  public:
+  // The form of `text` (cut to 255 bytes), made when it first runs.
+  explicit ExpressionCode(std::string_view text = {});
+
+  const std::string& Text() const { return text_; }
+
   enum class StepKind : std::uint8_t {
     kLiteral,     // push Literal(Index)
     kVariable,    // push the value of Name(Index) with the variable
@@ -40,6 +45,13 @@ class ExpressionCode {
     kCall,        // call Name(Index) with Count arguments
     kFinish,      // the one value left is the result
     kFail,        // raise the error that reading met
+    // A value pushed and at once taken by the next step, which then reads
+    // it where it is: kLiteral or kVariable followed by kApply of a binary
+    // operator (Code), or by kFinish. PushPosition is where the push stood.
+    kApplyLiteral,
+    kApplyVariable,
+    kLiteralResult,
+    kVariableResult,
   };
 
   struct Step {
@@ -48,17 +60,18 @@ class ExpressionCode {
     std::uint16_t Index = 0;
     std::uint16_t Count = 0;
     std::uint16_t Position = 0;  // as ExpressionSteps gives it
+    std::uint16_t PushPosition = 0;
   };
 
-  // Makes the steps those of `text` as `symbols` now reads it: kept as they
-  // are while the table has not changed, linked to the table's entries
-  // again when it has, and read afresh with `reader` when the text differs
-  // or a name now stands for something of another kind. Never raises what
-  // the text's reading raises: that is the last step.
-  void Prepare(std::string_view text, ExpressionReader& reader, SymbolTable& symbols) {
-    if (made_ && version_ == symbols.Version() && text == text_) return;
-    if (made_ && text == text_ && Link(symbols)) return;
-    Make(text, reader, symbols);
+  // Makes the steps those of the text as `symbols` now reads it: kept as
+  // they are while the table has not changed, linked to the table's
+  // entries again when it has, and read afresh with `reader` when a name
+  // now stands for something of another kind. Never raises what the
+  // text's reading raises: that is the last step.
+  void Prepare(ExpressionReader& reader, SymbolTable& symbols) {
+    if (made_ && version_ == symbols.Version()) return;
+    if (made_ && Link(symbols)) return;
+    Make(reader, symbols);
   }
 
   const std::vector<Step>& Steps() const { return steps_; }
@@ -73,7 +86,7 @@ class ExpressionCode {
   // Looks every name up again; false when one stands for something of
   // another kind now.
   bool Link(SymbolTable& symbols);
-  void Make(std::string_view text, ExpressionReader& reader, SymbolTable& symbols);
+  void Make(ExpressionReader& reader, SymbolTable& symbols);
 
   // A name the text read, and what it stood for: a variable or a function
   // (Entry), or nothing (Entry null: the reading failed at this name).

@@ -20,6 +20,10 @@
 
 namespace arbolet {
 
+// Expressions are texts of at most this many bytes; the rest of a longer
+// text is not read.
+inline constexpr std::size_t kMaxExpressionLength = 255;
+
 // What an expression computes, one step at a time. `position` is the
 // 1-based position of the first character not yet read when the step is
 // due: where the caret stands when the step fails.

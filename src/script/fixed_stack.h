@@ -19,27 +19,27 @@ class FixedStack {
       : overflow_text_(overflow_text), underflow_text_(underflow_text) {}
 
   void Push(const T& item) {
-    if (size_ == Capacity) throw Error(std::string(overflow_text_));
+    if (size_ == Capacity) Overflow();
     items_[size_++] = item;
   }
   // A new top item for the caller to fill in place.
   T& PushSlot() {
-    if (size_ == Capacity) throw Error(std::string(overflow_text_));
+    if (size_ == Capacity) Overflow();
     return items_[size_++];
   }
   T Pop() {
-    if (size_ == 0) throw Error(std::string(underflow_text_));
+    if (size_ == 0) Underflow();
     return items_[--size_];
   }
   // The top item; raises the underflow error when the stack is empty.
   T& Top() {
-    if (size_ == 0) throw Error(std::string(underflow_text_));
+    if (size_ == 0) Underflow();
     return items_[size_ - 1];
   }
   // The item `depth` places below the top (0 is the top); raises the
   // underflow error when the stack holds no such item.
   T& FromTop(std::size_t depth) {
-    if (depth >= size_) throw Error(std::string(underflow_text_));
+    if (depth >= size_) Underflow();
     return items_[size_ - 1 - depth];
   }
   // Removes the top `count` items, which the caller knows are there.
@@ -52,6 +52,10 @@ class FixedStack {
   void Clear() { size_ = 0; }
 
  private:
+  // Out of line, so that the accessors stay small enough to be inlined.
+  [[noreturn, gnu::noinline, gnu::cold]] void Overflow() const { throw Error(std::string(overflow_text_)); }
+  [[noreturn, gnu::noinline, gnu::cold]] void Underflow() const { throw Error(std::string(underflow_text_)); }
+
   T items_[Capacity];
   std::size_t size_ = 0;
   std::string_view overflow_text_;

@@ -161,6 +161,23 @@ Value Logic(Operator op, const Value& l, const Value& r) {
   OperandMismatch();
 }
 
+bool IsComparison(Operator op) {
+  return op == Operator::Equal || op == Operator::NotEqual || op == Operator::Less ||
+         op == Operator::Greater || op == Operator::LessEqual || op == Operator::GreaterEqual;
+}
+
+// A comparison of two values of the same type.
+bool Compared(Operator op, const Value& l, const Value& r) {
+  switch (op) {
+    case Operator::Equal: return Equal(l, r);
+    case Operator::NotEqual: return !Equal(l, r);
+    case Operator::Less: return Compare(l, r) < 0;
+    case Operator::Greater: return Compare(l, r) > 0;
+    case Operator::LessEqual: return Compare(l, r) <= 0;
+    default: return Compare(l, r) >= 0;
+  }
+}
+
 Value Compute(Operator op, const Value& l, const Value& r) {
   switch (op) {
     case Operator::Add:
@@ -170,13 +187,9 @@ Value Compute(Operator op, const Value& l, const Value& r) {
     case Operator::And:
     case Operator::Or:
     case Operator::Xor: return Logic(op, l, r);
-    case Operator::Equal: return Value::OfBool(Equal(l, r));
-    case Operator::NotEqual: return Value::OfBool(!Equal(l, r));
-    case Operator::Less: return Value::OfBool(Compare(l, r) < 0);
-    case Operator::Greater: return Value::OfBool(Compare(l, r) > 0);
-    case Operator::LessEqual: return Value::OfBool(Compare(l, r) <= 0);
-    case Operator::GreaterEqual: return Value::OfBool(Compare(l, r) >= 0);
-    default: Fail(kApplyOperatorConfused);
+    default:
+      if (IsComparison(op)) return Value::OfBool(Compared(op, l, r));
+      Fail(kApplyOperatorConfused);
   }
 }
 
@@ -193,7 +206,13 @@ void ApplyOperator(Operator op, Value& left, const Value& right) {
   // Most operands already have the common type; copying them is the cost
   // worth saving here.
   if (left.Type() == type && right.Type() == type) {
-    left = Compute(op, left, right);
+    // A comparison needs no new value: its result takes the left operand's
+    // place where it stands.
+    if (IsComparison(op)) {
+      left.SetBool(Compared(op, left, right));
+    } else {
+      left = Compute(op, left, right);
+    }
   } else {
     left = Compute(op, Convert(left, type), Convert(right, type));
   }

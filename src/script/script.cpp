@@ -27,8 +27,11 @@ Script::Script(std::vector<std::string> lines, ScriptOutput& output, const Scrip
       trace_((config.DebugFlags & kDebugScript) != 0),
       variables_(Symbols(), trace_) {
   statements_.reserve(lines_.size());
-  for (const std::string& line : lines_) statements_.push_back(ClassifyLine(line));
-  codes_.resize(lines_.size());
+  codes_.reserve(lines_.size());
+  for (const std::string& line : lines_) {
+    statements_.push_back(ClassifyLine(line));
+    codes_.emplace_back(ExpressionOf(line, statements_.back()));
+  }
   RegisterBuiltinFunctions(*this, [this] { return NextComment(); });
   variables_.CreateProgramVariables(config, statistics_, model.Today != 0 ? model.Today : NowFileTime());
   if (trace_) LogLine(GetText(1000), 0);
@@ -64,11 +67,11 @@ void Script::Execute(std::size_t index, const Statement& statement) {
   const std::string_view argument = Argument(index, statement);
   switch (statement.Kind) {
     case StatementKind::Output: WriteOutput(index); return;
-    case StatementKind::Expression: EvaluateLine(index, argument); return;
-    case StatementKind::If: If(index, argument); return;
+    case StatementKind::Expression: EvaluateLine(index); return;
+    case StatementKind::If: If(index); return;
     case StatementKind::Else: Else(); return;
     case StatementKind::EndIf: EndIf(); return;
-    case StatementKind::While: While(index, argument); return;
+    case StatementKind::While: While(index); return;
     case StatementKind::EndWhile: EndWhile(); return;
     case StatementKind::AreaLoop: AreaLoop(index); return;
     case StatementKind::EndAreaLoop: EndLoop(StatementKind::AreaLoop); return;
@@ -88,9 +91,9 @@ void Script::Execute(std::size_t index, const Statement& statement) {
   throw Error(FormatText(1002, {lines_[index]}));
 }
 
-const Value& Script::EvaluateLine(std::size_t index, std::string_view text) {
-  if (reading_ == ExpressionReading::kFromText) return Evaluate(text);
-  return Evaluate(text, codes_[index]);
+const Value& Script::EvaluateLine(std::size_t index) {
+  if (reading_ == ExpressionReading::kFromText) return Evaluate(ExpressionOf(lines_[index], statements_[index]));
+  return Evaluate(codes_[index]);
 }
 
 ScriptPosition Script::Position() const {

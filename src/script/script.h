@@ -70,14 +70,14 @@ class Script : public Translator {
   Statement Classify(std::size_t index);
   void Execute(std::size_t index, const Statement& statement);
   std::string_view Argument(std::size_t index, const Statement& statement) const;
-  // Evaluates the expression `text` of line `index`.
-  const Value& EvaluateLine(std::size_t index, std::string_view text);
+  // Evaluates the expression of line `index`.
+  const Value& EvaluateLine(std::size_t index);
 
   // Blocks (script_blocks.cpp).
-  void If(std::size_t index, std::string_view condition);
+  void If(std::size_t index);
   void Else();
   void EndIf();
-  void While(std::size_t index, std::string_view condition);
+  void While(std::size_t index);
   void EndWhile();
   void AreaLoop(std::size_t index);
   void FileLoop(std::size_t index);
@@ -88,7 +88,7 @@ class Script : public Translator {
   void LeaveArea();
   void LeaveEntry();
   void DiscardCopy();
-  bool Condition(std::size_t index, std::string_view text, int not_bool_text);
+  bool Condition(std::size_t index, int not_bool_text);
 
   // Other statements (script_statements.cpp).
   void WriteOutput(std::size_t index);

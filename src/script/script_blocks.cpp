@@ -19,14 +19,14 @@ bool Opens(StatementKind kind) {
 
 }  // namespace
 
-bool Script::Condition(std::size_t index, std::string_view text, int not_bool_text) {
-  const Value& value = EvaluateLine(index, text);
+bool Script::Condition(std::size_t index, int not_bool_text) {
+  const Value& value = EvaluateLine(index);
   if (value.Type() != ValueType::Bool) Fail(not_bool_text);
   return value.Bool();
 }
 
-void Script::If(std::size_t index, std::string_view condition) {
-  const bool truth = Condition(index, condition, 1020);
+void Script::If(std::size_t index) {
+  const bool truth = Condition(index, 1020);
   stack_.Push(StatementKind::If, index);
   if (truth) return;
   // The Else that ends the skip takes the If's place on the stack.
@@ -46,8 +46,8 @@ void Script::EndIf() {
   stack_.Pop();
 }
 
-void Script::While(std::size_t index, std::string_view condition) {
-  const bool truth = Condition(index, condition, 1024);
+void Script::While(std::size_t index) {
+  const bool truth = Condition(index, 1024);
   stack_.Push(StatementKind::While, index);
   if (!truth) SkipBlock(ElseStop::kNo);
 }

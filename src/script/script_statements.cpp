@@ -67,7 +67,7 @@ void Script::WriteOutput(std::size_t index) {
     output_.WriteLine({});
     return;
   }
-  const Value& value = EvaluateLine(index, line);
+  const Value& value = EvaluateLine(index);
   switch (value.Type()) {
     case ValueType::Integer:
     case ValueType::Float:
@@ -99,14 +99,20 @@ void Script::Include(std::size_t index, std::string_view argument) {
   if (++includes_ > kMaxIncludes) throw Error(GetText(1037));
   std::vector<std::string> included = IncludedLines(platform::ReadWholeFile(path));
   std::vector<Statement> statements;
+  std::vector<ExpressionCode> codes;
   statements.reserve(included.size());
-  for (const std::string& line : included) statements.push_back(ClassifyLine(line));
+  codes.reserve(included.size());
+  for (const std::string& line : included) {
+    statements.push_back(ClassifyLine(line));
+    codes.emplace_back(ExpressionOf(line, statements.back()));
+  }
   const auto offset = static_cast<std::ptrdiff_t>(index);
   lines_.insert(lines_.erase(lines_.begin() + offset), std::make_move_iterator(included.begin()),
                 std::make_move_iterator(included.end()));
   statements_.insert(statements_.erase(statements_.begin() + offset), statements.begin(),
                      statements.end());
-  codes_.insert(codes_.erase(codes_.begin() + offset), statements.size(), ExpressionCode());
+  codes_.insert(codes_.erase(codes_.begin() + offset), std::make_move_iterator(codes.begin()),
+                std::make_move_iterator(codes.end()));
   next_ = index;
 }
 

@@ -50,12 +50,14 @@ class ShortText {
   static constexpr std::size_t kShortBlock = 32;
   void CopyFrom(const ShortText& other) {
     length_ = other.length_;
-    if (length_ < kShortBlock) {
+    if (length_ < kShortBlock) [[likely]] {
       std::memcpy(bytes_, other.bytes_, kShortBlock);
     } else {
-      std::memcpy(bytes_, other.bytes_, length_);
+      CopyLong(other);
     }
   }
+  // Out of line, so that the short copy stays small enough to be inlined.
+  [[gnu::noinline]] void CopyLong(const ShortText& other) { std::memcpy(bytes_, other.bytes_, length_); }
 
   unsigned char length_ = 0;
   char bytes_[kCapacity];

@@ -53,4 +53,14 @@ Statement ClassifyLine(std::string_view line) {
   return {StatementKind::Expression, word_at};
 }
 
+std::string_view ExpressionOf(std::string_view line, const Statement& statement) {
+  switch (statement.Kind) {
+    case StatementKind::Output: return line;
+    case StatementKind::Expression:
+    case StatementKind::If:
+    case StatementKind::While: return line.substr(statement.ArgumentAt);
+    default: return {};
+  }
+}
+
 }  // namespace arbolet

@@ -51,4 +51,9 @@ struct Statement {
 
 Statement ClassifyLine(std::string_view line);
 
+// The expression a line of that kind evaluates: the whole of an output
+// line, the argument of an expression statement, an If or a While; empty
+// for the others.
+std::string_view ExpressionOf(std::string_view line, const Statement& statement);
+
 }  // namespace arbolet

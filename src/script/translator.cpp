@@ -31,49 +31,64 @@ void Translator::Translate(std::string_view text) {
   reader_.Read(text.substr(0, kMaxTextLength), *this);
 }
 
-void Translator::Translate(std::string_view text, ExpressionCode& code) {
-  text = text.substr(0, kMaxTextLength);
-  code.Prepare(text, reader_, symbols_);
+void Translator::Translate(ExpressionCode& code) {
+  code.Prepare(reader_, symbols_);
   Run(code);
 }
 
 // The steps of the translated form, carried out as reading the text would
 // carry them out; a failing step leaves its position.
 void Translator::Run(const ExpressionCode& code) {
+  using enum ExpressionCode::StepKind;
   operands_.Clear();
   struct ClearStack {
     Translator& self;
     ~ClearStack() { self.operands_.Clear(); }
   } clear_stack{*this};
-  const std::vector<ExpressionCode::Step>& steps = code.Steps();
-  std::size_t i = 0;
+  const ExpressionCode::Step* step = code.Steps().data();
+  // Where a failure leaves the caret: the failing step's position, or the
+  // position of the push that a step took over.
+  std::size_t failed_at = 0;
   try {
-    for (;; ++i) {
-      const ExpressionCode::Step& step = steps[i];
-      switch (step.Kind) {
-        case ExpressionCode::StepKind::kLiteral: operands_.Push(code.Literal(step.Index)); break;
-        case ExpressionCode::StepKind::kVariable: PushVariableValue(code.Name(step.Index)); break;
-        case ExpressionCode::StepKind::kStepAfter:
-          Step(code.Name(step.Index), step.Code);
+    for (;; ++step) {
+      failed_at = step->Position;
+      switch (step->Kind) {
+        case kLiteral: operands_.Push(code.Literal(step->Index)); break;
+        case kVariable: PushVariableValue(code.Name(step->Index)); break;
+        case kStepAfter:
+          Step(code.Name(step->Index), step->Code);
           operands_.Top().SetVariable(nullptr);
           break;
-        case ExpressionCode::StepKind::kStepBefore: {
-          Symbol& variable = code.Name(step.Index);
-          Step(variable, step.Code);
+        case kStepBefore: {
+          Symbol& variable = code.Name(step->Index);
+          Step(variable, step->Code);
           operands_.Push(variable.Stored.Plain());
           break;
         }
-        case ExpressionCode::StepKind::kApply: ApplyOnStack(step.Code); break;
-        case ExpressionCode::StepKind::kCall: CallFunction(code.Name(step.Index), step.Count); break;
-        case ExpressionCode::StepKind::kFinish:
-          TakeResult();
-          position_ = step.Position;
+        case kApply: ApplyOnStack(step->Code); break;
+        case kCall: CallFunction(code.Name(step->Index), step->Count); break;
+        case kApplyLiteral:
+        case kApplyVariable: {
+          const Value& right = step->Kind == kApplyLiteral ? code.Literal(step->Index) : code.Name(step->Index).Stored;
+          if (operands_.Size() == kStackCapacity) failed_at = step->PushPosition;
+          ApplyTaking(step->Code, right);
+          break;
+        }
+        case kLiteralResult:
+        case kVariableResult:
+          if (operands_.Size() == kStackCapacity) failed_at = step->PushPosition;
+          TakeResult(step->Kind == kLiteralResult ? code.Literal(step->Index) : code.Name(step->Index).Stored);
+          position_ = step->Position;
           return;
-        case ExpressionCode::StepKind::kFail: code.RaiseFailure();
+        case kFinish:
+          TakeResult();
+          position_ = step->Position;
+          return;
+        case kFail: code.RaiseFailure();
       }
     }
   } catch (...) {
-    position_ = steps[i].Position;
+    position_ = failed_at;
     throw;
   }
 }
@@ -82,8 +97,8 @@ const Value& Translator::Evaluate(std::string_view text) {
   return Logged(text, [&] { Translate(text); });
 }
 
-const Value& Translator::Evaluate(std::string_view text, ExpressionCode& code) {
-  return Logged(text, [&] { Translate(text, code); });
+const Value& Translator::Evaluate(ExpressionCode& code) {
+  return Logged(code.Text(), [&] { Translate(code); });
 }
 
 template <typename Evaluation>
@@ -149,10 +164,27 @@ void Translator::ApplyOnStack(Operator op) {
   }
 }
 
-// The old value of the variable takes the place of both operands.
+// A binary operator whose right operand is `right` where it stands rather
+// than pushed: what pushing it and applying the operator would do, the
+// failures included.
+void Translator::ApplyTaking(Operator op, const Value& right) {
+  if (operands_.Size() == kStackCapacity) Fail(kOperandStackOverflow);
+  Value& left = operands_.Top();
+  if (IsAssignment(op)) {
+    AssignInPlace(op, left, right);
+  } else {
+    ApplyOperator(op, left, right);
+  }
+}
+
 void Translator::ApplyAssignmentOnStack(Operator op) {
   const Value& right = operands_.FromTop(0);
-  Value& left = operands_.FromTop(1);
+  AssignInPlace(op, operands_.FromTop(1), right);
+  operands_.Drop(1);
+}
+
+// The old value of the variable takes the place of its operand.
+void Translator::AssignInPlace(Operator op, Value& left, const Value& right) {
   Symbol* variable = left.Variable();
   if (!variable) Fail(kNotAnLvalue);
   // The value is the variable's as the assignment finds it: an increment or
@@ -160,7 +192,6 @@ void Translator::ApplyAssignmentOnStack(Operator op) {
   left = variable->Stored;
   left.SetVariable(nullptr);
   ApplyAssignment(op, variable->Stored, right);
-  operands_.Drop(1);
 }
 
 void Translator::CallFunction(const Symbol& function, std::size_t argument_count) {
@@ -183,6 +214,15 @@ void Translator::CallFunction(const Symbol& function, std::size_t argument_count
 void Translator::TakeResult() {
   if (operands_.Size() > 1) Fail(kTranslateConfused);
   result_ = operands_.Top();
+  result_.SetVariable(nullptr);
+}
+
+// The result is `value`, which pushing would have made the only value on
+// the stack.
+void Translator::TakeResult(const Value& value) {
+  if (operands_.Size() == kStackCapacity) Fail(kOperandStackOverflow);
+  if (!operands_.Empty()) Fail(kTranslateConfused);
+  result_ = value;
   result_.SetVariable(nullptr);
 }
 

@@ -28,9 +28,7 @@ namespace arbolet {
 class Translator : private ExpressionSteps {
  public:
   static constexpr std::size_t kStackCapacity = 21;
-  // Expressions are texts of at most this many bytes; the rest of a longer
-  // text is not read.
-  static constexpr std::size_t kMaxTextLength = 255;
+  static constexpr std::size_t kMaxTextLength = kMaxExpressionLength;
 
   Translator();
   ~Translator() override = default;
@@ -44,16 +42,17 @@ class Translator : private ExpressionSteps {
   // from the expression must neither translate with this same translator
   // nor add or remove symbols.
   void Translate(std::string_view text);
-  // The same, carried out from `code`, the text's translated form, which is
-  // made (or brought up to date) first when it is not that of this text as
-  // the symbol table now reads it. `code` belongs to this translator.
-  void Translate(std::string_view text, ExpressionCode& code);
+  // The same for the text of `code`, carried out from its translated form,
+  // which is made (or brought up to date) first when it is not that of the
+  // text as the symbol table now reads it. `code` belongs to this
+  // translator.
+  void Translate(ExpressionCode& code);
   // Translate, returning the result. On an error it first logs, at level 2,
   // the text and under it a run of full stops ending in "^" beneath the
   // first character after the point where the error was found; then the
   // error travels on unchanged.
   const Value& Evaluate(std::string_view text);
-  const Value& Evaluate(std::string_view text, ExpressionCode& code);
+  const Value& Evaluate(ExpressionCode& code);
 
   // The value of the last successful evaluation (plain).
   const Value& Result() const { return result_; }
@@ -94,8 +93,11 @@ class Translator : private ExpressionSteps {
   void Step(Symbol& variable, Operator op);
   void ApplyOnStack(Operator op);
   void ApplyAssignmentOnStack(Operator op);
+  void ApplyTaking(Operator op, const Value& right);
+  void AssignInPlace(Operator op, Value& left, const Value& right);
   void CallFunction(const Symbol& function, std::size_t argument_count);
   void TakeResult();
+  void TakeResult(const Value& value);
 
   SymbolTable symbols_;
   ExpressionReader reader_;

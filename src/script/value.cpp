@@ -18,34 +18,6 @@ Value Value::Zero(ValueType type) {
   return Value();
 }
 
-Value Value::OfInteger(std::int32_t number) {
-  Value value;
-  value.type_ = ValueType::Integer;
-  value.integer_ = number;
-  return value;
-}
-
-Value Value::OfFloat(double number) {
-  Value value;
-  value.type_ = ValueType::Float;
-  value.float_ = number;
-  return value;
-}
-
-Value Value::OfBool(bool truth) {
-  Value value;
-  value.type_ = ValueType::Bool;
-  value.bool_ = truth;
-  return value;
-}
-
-Value Value::OfString(std::string_view text) {
-  Value value;
-  value.type_ = ValueType::String;
-  value.text_.Assign(text);
-  return value;
-}
-
 std::string_view TypeName(ValueType type) {
   switch (type) {
     case ValueType::Integer: return "Integer";
@@ -54,16 +26,6 @@ std::string_view TypeName(ValueType type) {
     case ValueType::String: return "String";
   }
   return {};
-}
-
-std::optional<ValueType> TypeOfLetter(char letter) {
-  switch (letter) {
-    case 'I': return ValueType::Integer;
-    case 'F': return ValueType::Float;
-    case 'B': return ValueType::Bool;
-    case 'S': return ValueType::String;
-    default: return std::nullopt;
-  }
 }
 
 bool CanConvert(ValueType from, ValueType to) {

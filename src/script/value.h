@@ -24,11 +24,32 @@ class Value {
 
   // The type's zero value: 0, 0.0, false or the empty text.
   static Value Zero(ValueType type);
-  static Value OfInteger(std::int32_t number);
-  static Value OfFloat(double number);
-  static Value OfBool(bool truth);
+  // Inline: built-in functions make one of these for every call.
+  static Value OfInteger(std::int32_t number) {
+    Value value;
+    value.type_ = ValueType::Integer;
+    value.integer_ = number;
+    return value;
+  }
+  static Value OfFloat(double number) {
+    Value value;
+    value.type_ = ValueType::Float;
+    value.float_ = number;
+    return value;
+  }
+  static Value OfBool(bool truth) {
+    Value value;
+    value.type_ = ValueType::Bool;
+    value.bool_ = truth;
+    return value;
+  }
   // A longer text is cut to 255 bytes.
-  static Value OfString(std::string_view text);
+  static Value OfString(std::string_view text) {
+    Value value;
+    value.type_ = ValueType::String;
+    value.text_.Assign(text);
+    return value;
+  }
 
   ValueType Type() const { return type_; }
   // Each accessor reads the field of its own type; asking a value of another
@@ -37,6 +58,16 @@ class Value {
   double Float() const { return float_; }
   bool Bool() const { return bool_; }
   std::string_view String() const { return text_.View(); }
+
+  // Makes this the plain Bool `truth` in place, as OfBool would make it.
+  void SetBool(bool truth) {
+    type_ = ValueType::Bool;
+    bool_ = truth;
+    integer_ = 0;
+    float_ = 0.0;
+    text_.Clear();
+    variable_ = nullptr;
+  }
 
   // Appends to a String value as much as still fits in 255 bytes.
   void AppendString(std::string_view text) { text_.Append(text); }
@@ -55,18 +86,29 @@ class Value {
   }
 
  private:
+  // The fixed fields first and the text last, so that a copy of a short
+  // text moves one small block.
   ValueType type_ = ValueType::Integer;
   bool bool_ = false;
   std::int32_t integer_ = 0;
   double float_ = 0.0;
-  ShortText text_;
   Symbol* variable_ = nullptr;
+  ShortText text_;
 };
 
 // "Integer", "Float", "Bool" or "String": the names declarations use.
 std::string_view TypeName(ValueType type);
-// The type of a signature letter I, F, B or S (upper case only).
-std::optional<ValueType> TypeOfLetter(char letter);
+// The type of a signature letter I, F, B or S (upper case only). Inline:
+// every argument of every call is converted to its letter's type.
+inline std::optional<ValueType> TypeOfLetter(char letter) {
+  switch (letter) {
+    case 'I': return ValueType::Integer;
+    case 'F': return ValueType::Float;
+    case 'B': return ValueType::Bool;
+    case 'S': return ValueType::String;
+    default: return std::nullopt;
+  }
+}
 
 // Whether Convert can bring a value of type `from` to type `to`: equal types,
 // and Integer and Float in either direction.
