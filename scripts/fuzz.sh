@@ -37,7 +37,7 @@ for source in fuzz/*_fuzz.cpp; do
   case $target in
     # Whole scripts run against the catalogue and include files of a program
     # directory of their own; longer scripts add little.
-    script_file_fuzz)
+    script_file_fuzz|script_reading_fuzz)
       environment=(ARBOLET_HOME="$PWD/build-fuzz/fuzz/script_file_home")
       options+=(-max_len=2048)
       ;;
