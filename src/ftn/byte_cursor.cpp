@@ -1,5 +1,7 @@
 #include "ftn/byte_cursor.h"
 
+#include <cstring>
+
 #include "text/case_table.h"
 #include "text/error.h"
 
@@ -53,9 +55,16 @@ std::string_view ByteCursor::ZeroTerminated() {
 
 std::string_view ByteCursor::UntilLineEnd() {
   if (AtEnd()) return {};
-  const std::size_t start = offset_;
-  while (offset_ < bytes_.size() && bytes_[offset_] != '\r' && bytes_[offset_] != '\0') ++offset_;
-  return bytes_.substr(start, offset_ - start);
+  // Found by memchr, which looks at many bytes at a time: a packet is
+  // mostly lines of text.
+  const char* const start = bytes_.data() + offset_;
+  const std::size_t rest = bytes_.size() - offset_;
+  const void* cr = std::memchr(start, '\r', rest);
+  const std::size_t until_cr = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : rest;
+  const void* zero = std::memchr(start, '\0', until_cr);
+  const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : until_cr;
+  offset_ += length;
+  return std::string_view(start, length);
 }
 
 bool ByteCursor::StartsWithNoCase(std::string_view prefix) const {

@@ -20,6 +20,8 @@ class ByteCursor {
   std::size_t Offset() const { return offset_; }
   bool AtEnd() const { return offset_ >= bytes_.size(); }
   std::size_t Remaining() const { return AtEnd() ? 0 : bytes_.size() - offset_; }
+  // The bytes from the cursor to the end of the range, not consumed.
+  std::string_view Rest() const { return AtEnd() ? std::string_view() : bytes_.substr(offset_); }
 
   // The byte at the cursor, not consumed.
   std::uint8_t PeekByte() const;

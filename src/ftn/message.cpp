@@ -1,6 +1,6 @@
 #include "ftn/message.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "ftn/byte_cursor.h"
 #include "ftn/integer_text.h"
@@ -97,6 +97,21 @@ std::string_view ReadLine(ByteCursor& reader, bool skip_line_feed) {
     if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
   }
   return line.substr(0, Message::kMaxText);
+}
+
+// The number of lines of the text that starts `bytes` and ends at its
+// first zero byte, at most: one more than its CRs.
+std::size_t LinesAhead(std::string_view bytes) {
+  if (bytes.empty()) return 1;
+  const char* at = bytes.data();
+  const void* zero = std::memchr(at, '\0', bytes.size());
+  const char* const end = zero ? static_cast<const char*>(zero) : at + bytes.size();
+  std::size_t lines = 1;
+  while (const void* cr = std::memchr(at, '\r', static_cast<std::size_t>(end - at))) {
+    at = static_cast<const char*>(cr) + 1;
+    ++lines;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -256,6 +271,9 @@ void Message::ReadAreaLine(ByteCursor& reader) {
 
 void Message::ReadText(ByteCursor& reader, LineFeed line_feed, TextEnd end) {
   const bool skip_line_feed = line_feed == LineFeed::kSkippedAfterCr;
+  // Room for every line at once: counting the line ends ahead costs less
+  // than growing the list line by line.
+  lines_.reserve(lines_.size() + LinesAhead(reader.Rest()));
   while (true) {
     if (reader.AtEnd()) {
       if (end == TextEnd::kZeroByte) reader.PeekByte();  // raises: the text is cut off

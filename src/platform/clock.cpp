@@ -83,8 +83,30 @@ LocalTime ToLocalTime(std::int64_t seconds) {
 }
 
 std::int64_t FromLocalTime(const LocalTime& time) {
+  // A scan converts the same time for every new file it touches and a
+  // packet's messages mostly share a few, and mktime looks at the zone file
+  // on every call: the last answer is kept for as long as TZ stays the same.
+  static LocalTime last_time;
+  static std::int64_t last_seconds = 0;
+  static char last_zone[64] = {};
+  static bool remembered = false;
+  const char* zone = std::getenv("TZ");
+  const std::string_view zone_text = zone ? std::string_view(zone) : std::string_view("\x01");
+  const auto same = [](const LocalTime& a, const LocalTime& b) {
+    return a.Second == b.Second && a.Minute == b.Minute && a.Hour == b.Hour && a.Day == b.Day &&
+           a.Month == b.Month && a.Year == b.Year;
+  };
+  if (remembered && same(time, last_time) && zone_text == last_zone) return last_seconds;
   std::tm tm = ToTm(time);
-  return static_cast<std::int64_t>(mktime(&tm));
+  const std::int64_t seconds = static_cast<std::int64_t>(mktime(&tm));
+  remembered = zone_text.size() < sizeof last_zone;
+  if (remembered) {
+    zone_text.copy(last_zone, zone_text.size());
+    last_zone[zone_text.size()] = '\0';
+    last_time = time;
+    last_seconds = seconds;
+  }
+  return seconds;
 }
 
 std::int64_t NowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -120,26 +142,6 @@ std::uint32_t DosTimeFromSeconds(std::int64_t seconds) {
   return PackDosTime(time);
 }
 
-std::int64_t SecondsFromDosTime(std::uint32_t dos_time) {
-  // A scan converts the same time for every new file it touches, and mktime
-  // looks at the zone file on each call: the last answer is kept for as long
-  // as TZ stays the same.
-  static std::uint32_t last_time = 0;
-  static std::int64_t last_seconds = 0;
-  static char last_zone[64] = {};
-  static bool remembered = false;
-  const char* zone = std::getenv("TZ");
-  const std::string_view zone_text = zone ? std::string_view(zone) : std::string_view("\x01");
-  if (remembered && dos_time == last_time && zone_text == last_zone) return last_seconds;
-  const std::int64_t seconds = FromLocalTime(UnpackDosTime(dos_time));
-  remembered = zone_text.size() < sizeof last_zone;
-  if (remembered) {
-    zone_text.copy(last_zone, zone_text.size());
-    last_zone[zone_text.size()] = '\0';
-    last_time = dos_time;
-    last_seconds = seconds;
-  }
-  return seconds;
-}
+std::int64_t SecondsFromDosTime(std::uint32_t dos_time) { return FromLocalTime(UnpackDosTime(dos_time)); }
 
 }  // namespace arbolet::platform
