@@ -47,10 +47,10 @@ $1 == "C" { for (i = 2; i <= NF; i++) print $i; next }
 $1 == "F" {
   total_files++; total_bytes += $3; group_files[group]++; group_bytes[group] += $3
   head = sprintf("%-12s %s %s ", $2, asrf($3), $4) ($5 > 0 ? sprintf("[%3d] ", $5) : "      ")
-  if (NF == 6) wrap($6, head)
+  if (NF == 7) wrap($7, head)
   else {
-    print head $6
-    for (i = 7; i <= NF; i++) print indent $i
+    print head $7
+    for (i = 8; i <= NF; i++) print indent $i
   }
 }
 END {

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The all-files list of 100,000 entries in 200 areas with the default
-# AllFiles.Scr, against awk writing a list with the same fields from a
-# tab-separated dump of the same data (bench/allfiles.awk). Each figure is
-# the best of RUNS; awk's time is its process time less that of `true`, the
-# program's the time of the list inside it (statistics, script, trailer,
-# the file put in place).
+# AllFiles.Scr, against awk writing a list with the same fields
+# (bench/allfiles.awk). Both read the same tab-separated dump of the base
+# and write their list, and both are timed the same way: as whole
+# processes, less the time of `true`, each the best of RUNS. The program's
+# own figure of its list step (the base already read) is printed beside.
 #
 #   bench/allfiles.sh [RUNS]
 #
@@ -24,18 +24,20 @@ DUMP=$WORK/base.tsv
 # awk writes the same CP866 text the program does; the dump is ASCII, the
 # awk program's own Russian words are converted once.
 iconv -f UTF-8 -t CP866 "$ROOT/bench/allfiles.awk" >"$WORK/allfiles.awk"
+LIST=$WORK/AllFiles.Txt
 
 EMPTY=$(process_time true)
 AWK_TIME=$(process_time env LC_ALL=C "$AWK" -f "$WORK/allfiles.awk" "$DUMP")
-LIST=$WORK/AllFiles.Txt
-best=
+PROGRAM_TIME=$(process_time "$BENCH" run "$BUILD/bin/AllFiles.Scr" "$LIST" "$DUMP")
+step=
 for _ in $(seq "$RUNS"); do
-  t=$("$BENCH" run "$BUILD/bin/AllFiles.Scr" "$LIST")
-  best=$(echo "$t $best" | awk '{ print ($2 == "" || $1 < $2) ? $1 : $2 }')
+  t=$("$BENCH" run "$BUILD/bin/AllFiles.Scr" "$LIST" "$DUMP")
+  step=$(echo "$t $step" | awk '{ print ($2 == "" || $1 < $2) ? $1 : $2 }')
 done
 
 env LC_ALL=C "$AWK" -f "$WORK/allfiles.awk" "$DUMP" >"$WORK/awk.txt"
 echo "all-files list: $(grep -c . "$DUMP") dump lines; list $(wc -l <"$LIST") lines, awk $(wc -l <"$WORK/awk.txt") lines; best of $RUNS"
-awk -v t="$best" -v tool="$AWK_TIME" -v empty="$EMPTY" 'BEGIN {
+awk -v program="$PROGRAM_TIME" -v tool="$AWK_TIME" -v empty="$EMPTY" -v step="$step" 'BEGIN {
   base = tool - empty; if (base < 0.0001) base = 0.0001
-  printf "AllFiles.Scr %8.4f s   %s %8.4f s   ratio %5.2f\n", t, "awk", base, t / base }'
+  mine = program - empty; if (mine < 0.0001) mine = 0.0001
+  printf "AllFiles.Scr %8.4f s (list step %.4f s)   %s %8.4f s   ratio %5.2f\n", mine, step, "awk", base, mine / base }'

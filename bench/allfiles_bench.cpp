@@ -1,29 +1,34 @@
 // The all-files list of a large synthetic base, for bench/allfiles.sh, which
 // sets it against awk writing a list with the same fields from a
-// tab-separated dump of the same data.
+// tab-separated dump of the same data. Both read the same dump and write
+// their list, and both are timed as whole processes.
 //
 //   allfiles_bench dump FILE            writes the dump of the base
-//   allfiles_bench run SCRIPT LIST      builds the base in memory and times
-//                                       the list: the script run into the
-//                                       list file, the trailer, the close
+//   allfiles_bench run SCRIPT LIST DUMP reads the base from the dump and
+//                                       writes the list: the script run into
+//                                       the list file, the trailer, the close
 //
 // The base: 200 areas in 10 groups, 500 entries each (100,000), every 100th
 // entry a comment block; a quarter of the descriptions are one long line
 // that the list wraps, a quarter two lines, the rest one short line.
-// "run" prints the seconds the list took.
+// "run" prints the seconds the list step took inside the process (after the
+// base was read), for the record.
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/area_statistics.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "script/list_file.h"
 #include "script/list_trailer.h"
 #include "script/run_script.h"
@@ -85,7 +90,7 @@ std::string AreaName(int area) { return "Area " + std::to_string(area); }
 std::string GroupName(int area) { return "GROUP" + std::to_string(area % 10); }
 
 // A: area, group, files, bytes; then per entry F: name, size, date,
-// downloads, lines... or C: lines...
+// downloads, file time, lines... or C: lines...
 void Dump(const char* path) {
   std::ofstream out(path, std::ios::binary);
   for (int a = 0; a < kAreas; ++a) {
@@ -103,7 +108,7 @@ void Dump(const char* path) {
         out << 'C';
       } else {
         out << "F\t" << item.Name << '\t' << item.Size << '\t' << DateText(item.Time) << '\t'
-            << item.Downloads;
+            << item.Downloads << '\t' << item.Time;
       }
       for (const std::string& line : item.Lines) out << '\t' << line;
       out << '\n';
@@ -111,33 +116,62 @@ void Dump(const char* path) {
   }
 }
 
-void BuildBase(AreaBase& base) {
-  for (int a = 0; a < kAreas; ++a) {
-    auto area = std::make_unique<FileArea>(AreaName(a));
-    area->Group = GroupName(a);
-    area->DLPath.insert("/srv/files/area" + std::to_string(a) + "/");
-    for (int i = 0; i < kEntriesPerArea; ++i) {
-      Item item = MakeItem(a, i);
-      auto entry = std::make_unique<FileEntry>();
-      entry->FileName = item.Name;
-      entry->Size = item.Size;
-      entry->Time = item.Time;
-      entry->DLC = item.Downloads;
-      entry->Lines = std::move(item.Lines);
-      area->Entries.Append(std::move(entry));
-    }
-    base.Areas().push_back(std::move(area));
+// The tab-separated fields of a dump line.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
   }
 }
 
-int Run(const char* script, const char* list_path) {
+std::uint64_t Number(std::string_view text) {
+  std::uint64_t number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
+// The base as the dump gives it: what awk reads, the program reads too.
+void ReadBase(const char* dump_path, AreaBase& base) {
+  const std::string dump = platform::ReadWholeFile(dump_path);
+  FileArea* area = nullptr;
+  for (std::string_view rest = dump; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::vector<std::string_view> fields = Fields(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (fields[0] == "A" && fields.size() >= 3) {
+      auto made = std::make_unique<FileArea>(std::string(fields[1]));
+      made->Group = std::string(fields[2]);
+      made->DLPath.insert("/srv/files/" + made->Name + "/");
+      area = made.get();
+      base.Areas().push_back(std::move(made));
+      continue;
+    }
+    if (!area) continue;
+    auto entry = std::make_unique<FileEntry>();
+    std::size_t first_line = 1;
+    if (fields[0] == "F" && fields.size() >= 6) {
+      entry->FileName = std::string(fields[1]);
+      entry->Size = Number(fields[2]);
+      entry->DLC = static_cast<std::int32_t>(Number(fields[4]));
+      entry->Time = static_cast<std::uint32_t>(Number(fields[5]));
+      first_line = 6;
+    }
+    for (std::size_t i = first_line; i < fields.size(); ++i) entry->Lines.emplace_back(fields[i]);
+    area->Entries.Append(std::move(entry));
+  }
+}
+
+int Run(const char* script, const char* list_path, const char* dump_path) {
   OpenCatalogue(std::string(ARBOLET_BIN_DIR) + "/arbolet.Res");
   Config config;
   config.FileNameApi = 1;
   config.PrimaryAddr = FtnAddress{2, 5020, 1, 0};
   SetCurrentConfig(&config);
   AreaBase base;
-  BuildBase(base);
+  ReadBase(dump_path, base);
   const auto start = std::chrono::steady_clock::now();
   BaseStatistics statistics = ComputeStatistics(base);
   {
@@ -160,7 +194,7 @@ int main(int argc, char** argv) {
     Dump(argv[2]);
     return 0;
   }
-  if (command == "run" && argc == 4) return Run(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: allfiles_bench dump FILE | run SCRIPT LIST\n");
+  if (command == "run" && argc == 5) return Run(argv[2], argv[3], argv[4]);
+  std::fprintf(stderr, "usage: allfiles_bench dump FILE | run SCRIPT LIST DUMP\n");
   return 2;
 }
