@@ -23,9 +23,7 @@ std::size_t Clip(std::int64_t count) {
   return static_cast<std::size_t>(count < 0 ? 0 : count > kMaxText ? kMaxText : count);
 }
 
-void AppendFill(ShortText& text, char fill, std::int64_t count) {
-  for (std::size_t i = Clip(count); i > 0 && text.Size() < ShortText::kCapacity; --i) text.Append(fill);
-}
+void AppendFill(ShortText& text, char fill, std::int64_t count) { text.AppendCopies(fill, Clip(count)); }
 
 Value PadRightTo(std::string_view text, std::int32_t width, char fill) {
   if (width <= 0) return Value::OfString({});

@@ -93,7 +93,12 @@ void Remove(SymbolTable& symbols, const VariableDefinition (&definitions)[N], Sy
   }
 }
 
-void Put(Symbol* symbol, const Value& value) { symbol->Stored = value; }
+// The variables' values are set where they stand: a fill runs for every
+// entry of every list.
+void Put(Symbol* symbol, std::int32_t number) { symbol->Stored.SetInteger(number); }
+void Put(Symbol* symbol, double number) { symbol->Stored.SetFloat(number); }
+void Put(Symbol* symbol, bool truth) { symbol->Stored.SetBool(truth); }
+void Put(Symbol* symbol, std::string_view text) { symbol->Stored.SetString(text); }
 
 std::string_view LastWord(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
@@ -167,22 +172,22 @@ void ScriptVariables::CreateAreaVariables() {
 void ScriptVariables::FillAreaVariables(const FileArea& area, std::size_t index,
                                         const BaseStatistics& statistics) {
   if (trace_) LogLine(FormatText(1012, {area.Name}), 0);
-  Put(area_[kAreaNo], Value::OfInteger(ScriptInteger(index + 1)));
-  Put(area_[kAreaName], Value::OfString(area.Name));
-  Put(area_[kRemovable], Value::OfBool(area.VolumeLabel.has_value()));
-  Put(area_[kAreaFiles], Value::OfInteger(ScriptInteger(area.FileCount)));
-  Put(area_[kAreaBytes], Value::OfFloat(static_cast<double>(area.ByteTotal)));
-  Put(area_[kAreaCount], Value::OfInteger(ScriptInteger(area.Entries.Size())));
-  Put(area_[kGroupTag], Value::OfString(area.Group));
-  Put(area_[kVirtual], Value::OfBool(area.Virtual));
+  Put(area_[kAreaNo], ScriptInteger(index + 1));
+  Put(area_[kAreaName], std::string_view(area.Name));
+  Put(area_[kRemovable], area.VolumeLabel.has_value());
+  Put(area_[kAreaFiles], ScriptInteger(area.FileCount));
+  Put(area_[kAreaBytes], static_cast<double>(area.ByteTotal));
+  Put(area_[kAreaCount], ScriptInteger(area.Entries.Size()));
+  Put(area_[kGroupTag], std::string_view(area.Group));
+  Put(area_[kVirtual], area.Virtual);
   const GroupStatistics* group = FindGroup(statistics, area.Group);
-  Put(area_[kGroupFiles], Value::OfInteger(group ? ScriptInteger(group->Files) : 0));
-  Put(area_[kGroupBytes], Value::OfFloat(group ? static_cast<double>(group->Bytes) : 0.0));
+  Put(area_[kGroupFiles], group ? ScriptInteger(group->Files) : 0);
+  Put(area_[kGroupBytes], group ? static_cast<double>(group->Bytes) : 0.0);
   if (area.Virtual) {
-    Put(area_[kHomeDir], Value::OfString(kVirtualHome));
+    Put(area_[kHomeDir], std::string_view(kVirtualHome));
   } else {
     if (area.DLPath.empty()) throw Error(FormatText(805, {area.Name}));
-    Put(area_[kHomeDir], Value::OfString(AddSeparator(*area.DLPath.begin())));
+    Put(area_[kHomeDir], std::string_view(AddSeparator(*area.DLPath.begin())));
   }
   Trace(1013);
 }
@@ -205,27 +210,27 @@ void ScriptVariables::FillFileVariables(const FileEntry& entry, std::size_t inde
   const bool missing = entry.IsMissing();
   const std::string_view long_name =
       comment || missing || !entry.LongName ? std::string_view() : std::string_view(*entry.LongName);
-  Put(file_[kFileName], Value::OfString(entry.FileName));
-  Put(file_[kLongName], Value::OfString(long_name));
-  Put(file_[kHasLongName], Value::OfBool(!long_name.empty() && !SameText(long_name, entry.FileName)));
-  Put(file_[kFileSize], Value::OfInteger(comment ? 0 : ScriptInteger(entry.Size)));
-  Put(file_[kFileBytes], Value::OfFloat(comment ? 0.0 : static_cast<double>(entry.Size)));
-  Put(file_[kFileDLC], Value::OfInteger(comment ? 0 : entry.DLC));
-  Put(file_[kFileDate], Value::OfString(comment || missing ? std::string() : DateText(entry.Time)));
-  Put(file_[kMissing], Value::OfBool(missing));
+  Put(file_[kFileName], std::string_view(entry.FileName));
+  Put(file_[kLongName], std::string_view(long_name));
+  Put(file_[kHasLongName], !long_name.empty() && !SameText(long_name, entry.FileName));
+  Put(file_[kFileSize], comment ? 0 : ScriptInteger(entry.Size));
+  Put(file_[kFileBytes], comment ? 0.0 : static_cast<double>(entry.Size));
+  Put(file_[kFileDLC], comment ? 0 : entry.DLC);
+  Put(file_[kFileDate], comment || missing ? std::string() : DateText(entry.Time));
+  Put(file_[kMissing], missing);
   // A comment block has no magic name of its own: the variable keeps what
   // the last file entry gave it.
   if (!comment)
-    Put(file_[kMagic], Value::OfString(entry.Magic ? std::string_view(entry.Magic->Name) : ""));
-  Put(file_[kAloneCmt], Value::OfBool(comment));
-  Put(file_[kEntryNo], Value::OfInteger(ScriptInteger(index + 1)));
+    Put(file_[kMagic], entry.Magic ? std::string_view(entry.Magic->Name) : std::string_view());
+  Put(file_[kAloneCmt], comment);
+  Put(file_[kEntryNo], ScriptInteger(index + 1));
   FillDescriptionShape(entry);
   Trace(1007);
 }
 
 void ScriptVariables::FillDescriptionShape(const FileEntry& entry) {
-  Put(file_[kFD_Lines], Value::OfInteger(ScriptInteger(entry.Lines.size())));
-  Put(file_[kTextWidth], Value::OfInteger(ScriptInteger(LongestLine(entry))));
+  Put(file_[kFD_Lines], ScriptInteger(entry.Lines.size()));
+  Put(file_[kTextWidth], ScriptInteger(LongestLine(entry)));
 }
 
 void ScriptVariables::RemoveFileVariables() {

@@ -37,6 +37,13 @@ class ShortText {
   void Append(char c) {
     if (length_ < kCapacity) bytes_[length_++] = c;
   }
+  // Appends `count` copies of `c`, as many as still fit.
+  void AppendCopies(char c, std::size_t count) {
+    const std::size_t room = kCapacity - length_;
+    if (count > room) count = room;
+    std::memset(bytes_ + length_, c, count);
+    length_ = static_cast<unsigned char>(length_ + count);
+  }
   void Clear() { length_ = 0; }
 
   std::string_view View() const { return std::string_view(bytes_, length_); }

@@ -59,14 +59,23 @@ class Value {
   bool Bool() const { return bool_; }
   std::string_view String() const { return text_.View(); }
 
-  // Makes this the plain Bool `truth` in place, as OfBool would make it.
+  // Make this in place the plain value that OfBool, OfInteger, OfFloat or
+  // OfString would make.
   void SetBool(bool truth) {
-    type_ = ValueType::Bool;
+    SetPlain(ValueType::Bool);
     bool_ = truth;
-    integer_ = 0;
-    float_ = 0.0;
-    text_.Clear();
-    variable_ = nullptr;
+  }
+  void SetInteger(std::int32_t number) {
+    SetPlain(ValueType::Integer);
+    integer_ = number;
+  }
+  void SetFloat(double number) {
+    SetPlain(ValueType::Float);
+    float_ = number;
+  }
+  void SetString(std::string_view text) {
+    SetPlain(ValueType::String);
+    text_.Assign(text);
   }
 
   // Appends to a String value as much as still fits in 255 bytes.
@@ -86,6 +95,15 @@ class Value {
   }
 
  private:
+  void SetPlain(ValueType type) {
+    type_ = type;
+    bool_ = false;
+    integer_ = 0;
+    float_ = 0.0;
+    variable_ = nullptr;
+    text_.Clear();
+  }
+
   // The fixed fields first and the text last, so that a copy of a short
   // text moves one small block.
   ValueType type_ = ValueType::Integer;

@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+char Digit(int number) { return static_cast<char>('0' + number); }
+
 }  // namespace
 
 const char* MonthAbbreviation(int month) {
@@ -24,7 +26,12 @@ std::string DateText(std::uint32_t file_time) {
   // The year of its century: year - 1900 before 2000 and year - 2000 up to
   // 2099, and still two digits after that, so the columns of a list hold.
   const int year = time.Year % 100;
-  return TwoDigits(time.Day) + '-' + MonthAbbreviation(time.Month) + '-' + TwoDigits(year);
+  // Put together in place: the packed fields keep the day below 32, and
+  // the year of the century has two digits.
+  const char* const month = MonthAbbreviation(time.Month);
+  const char text[9] = {Digit(time.Day / 10), Digit(time.Day % 10), '-', month[0], month[1], month[2], '-',
+                        Digit(year / 10), Digit(year % 10)};
+  return std::string(text, sizeof text);
 }
 
 std::string DateTimeText(std::uint32_t file_time) {
