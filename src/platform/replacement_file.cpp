@@ -75,7 +75,8 @@ void ReplacementFile::Commit(const std::function<void()>& before_rename) {
   if (fsync(descriptor_) != 0) throw IoError(path_ + ": " + LastErrorText());
   if (before_rename) before_rename();
   const int descriptor = std::exchange(descriptor_, -1);
-  if (!CommitTemporary(descriptor, temporary_path_, system_path_)) throw IoError(path_ + ": " + LastErrorText());
+  if (!CommitSyncedTemporary(descriptor, temporary_path_, system_path_))
+    throw IoError(path_ + ": " + LastErrorText());
   temporary_path_.clear();
 }
 

@@ -153,6 +153,10 @@ bool CommitTemporary(int descriptor, const std::string& temporary, const std::st
     errno = error;
     return false;
   }
+  return CommitSyncedTemporary(descriptor, temporary, target);
+}
+
+bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const std::string& target) {
   if (close(descriptor) != 0) return false;
   NoteBeforeChange(target);
   if (rename(temporary.c_str(), target.c_str()) != 0) return false;

@@ -45,6 +45,9 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary);
 // set when any step fails; the descriptor is closed either way and the
 // temporary file is left for the caller to remove.
 bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target);
+// The same for a descriptor whose file the caller has synced already and not
+// written since: one sync of a file is enough.
+bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const std::string& target);
 
 // Removes a temporary file that is not wanted (keeps errno).
 void DiscardTemporary(const std::string& temporary);
