@@ -7,6 +7,7 @@
 //   allfiles_bench run SCRIPT LIST DUMP reads the base from the dump and
 //                                       writes the list: the script run into
 //                                       the list file, the trailer, the close
+//   allfiles_bench run SCRIPT LIST      the same on the base made in memory
 //
 // The base: 200 areas in 10 groups, 500 entries each (100,000), every 100th
 // entry a comment block; a quarter of the descriptions are one long line
@@ -116,6 +117,27 @@ void Dump(const char* path) {
   }
 }
 
+// The base made in memory, for runs that set two scripts against each
+// other (bench/allfiles_html.sh).
+void BuildBase(AreaBase& base) {
+  for (int a = 0; a < kAreas; ++a) {
+    auto area = std::make_unique<FileArea>(AreaName(a));
+    area->Group = GroupName(a);
+    area->DLPath.insert("/srv/files/area" + std::to_string(a) + "/");
+    for (int i = 0; i < kEntriesPerArea; ++i) {
+      Item item = MakeItem(a, i);
+      auto entry = std::make_unique<FileEntry>();
+      entry->FileName = item.Name;
+      entry->Size = item.Size;
+      entry->Time = item.Time;
+      entry->DLC = item.Downloads;
+      entry->Lines = std::move(item.Lines);
+      area->Entries.Append(std::move(entry));
+    }
+    base.Areas().push_back(std::move(area));
+  }
+}
+
 // The tab-separated fields of a dump line.
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -171,7 +193,11 @@ int Run(const char* script, const char* list_path, const char* dump_path) {
   config.PrimaryAddr = FtnAddress{2, 5020, 1, 0};
   SetCurrentConfig(&config);
   AreaBase base;
-  ReadBase(dump_path, base);
+  if (dump_path) {
+    ReadBase(dump_path, base);
+  } else {
+    BuildBase(base);
+  }
   const auto start = std::chrono::steady_clock::now();
   BaseStatistics statistics = ComputeStatistics(base);
   {
@@ -194,7 +220,7 @@ int main(int argc, char** argv) {
     Dump(argv[2]);
     return 0;
   }
-  if (command == "run" && argc == 5) return Run(argv[2], argv[3], argv[4]);
-  std::fprintf(stderr, "usage: allfiles_bench dump FILE | run SCRIPT LIST DUMP\n");
+  if (command == "run" && (argc == 4 || argc == 5)) return Run(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+  std::fprintf(stderr, "usage: allfiles_bench dump FILE | run SCRIPT LIST [DUMP]\n");
   return 2;
 }

@@ -89,7 +89,7 @@ class ScriptReading : public testing_support::ScriptTest {
 };
 
 TEST_F(ScriptReading, TheDefaultScriptsRunTheSameBothWays) {
-  for (const char* name : {"AllFiles.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"}) {
+  for (const char* name : {"AllFiles.Scr", "AllFiles.Html.Scr", "NewFiles.Scr", "NewRep.Scr", "Finder.Scr"}) {
     const std::string text = FileText(std::string(ARBOLET_BIN_DIR) + "/" + name);
     ASSERT_FALSE(text.empty()) << name;
     ExpectSameBothWays(text);
