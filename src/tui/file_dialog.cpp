@@ -127,20 +127,20 @@ FileDialog::FileDialog(std::string wildcard, std::string title, std::string inpu
   files_ = Insert(std::make_unique<FileList>(Rect(3, 6, 48, 15), bar));
   Insert(std::make_unique<Label>(Rect(2, 5, 48, 6), texts.files, files_));
 
-  struct ButtonSpec {
+  struct ButtonLayout {
     unsigned option;
     const std::string* title;
     Command command;
   };
-  const ButtonSpec specs[] = {{kFileOpenButton, &texts.open, kCmFileOpen},
+  const ButtonLayout layouts[] = {{kFileOpenButton, &texts.open, kCmFileOpen},
                               {kFileOkButton, &texts.ok, kCmOk},
                               {kFileReplaceButton, &texts.replace, kCmFileReplace},
                               {kFileClearButton, &texts.clear, kCmFileClear}};
   int y = 3;
   bool first = true;
-  for (const ButtonSpec& spec : specs) {
-    if (!(options & spec.option)) continue;
-    Insert(std::make_unique<Button>(Rect(49, y, 60, y + 2), *spec.title, spec.command,
+  for (const ButtonLayout& layout : layouts) {
+    if (!(options & layout.option)) continue;
+    Insert(std::make_unique<Button>(Rect(49, y, 60, y + 2), *layout.title, layout.command,
                                     first ? kButtonIsDefault : kButtonNormal));
     first = false;
     y += 3;

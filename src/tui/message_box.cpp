@@ -22,7 +22,7 @@ const std::string& TitleOf(const ToolkitTexts& texts, MessageBoxKind kind) {
   return texts.information;
 }
 
-struct ButtonSpec {
+struct ButtonLayout {
   const std::string* title;
   Command command;
 };
@@ -31,16 +31,16 @@ struct ButtonSpec {
 
 std::unique_ptr<Dialog> MakeMessageBox(const ToolkitTexts& texts, std::string_view text, MessageBoxKind kind,
                                        unsigned buttons, Point screen) {
-  std::vector<ButtonSpec> specs;
-  if (buttons & kMessageYes) specs.push_back({&texts.yes, kCmYes});
-  if (buttons & kMessageNo) specs.push_back({&texts.no, kCmNo});
-  if (buttons & kMessageOk) specs.push_back({&texts.ok, kCmOk});
-  if (buttons & kMessageCancel) specs.push_back({&texts.cancel, kCmCancel});
-  if (specs.empty()) specs.push_back({&texts.ok, kCmOk});
+  std::vector<ButtonLayout> layouts;
+  if (buttons & kMessageYes) layouts.push_back({&texts.yes, kCmYes});
+  if (buttons & kMessageNo) layouts.push_back({&texts.no, kCmNo});
+  if (buttons & kMessageOk) layouts.push_back({&texts.ok, kCmOk});
+  if (buttons & kMessageCancel) layouts.push_back({&texts.cancel, kCmCancel});
+  if (layouts.empty()) layouts.push_back({&texts.ok, kCmOk});
 
   constexpr int kButtonWidth = 10;
   constexpr int kButtonGap = 2;
-  const int buttons_width = static_cast<int>(specs.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+  const int buttons_width = static_cast<int>(layouts.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
   // A long text widens the box before it makes it taller.
   int width = std::max(40, buttons_width + 6);
   std::size_t lines = WrapText(text, width - 6).size();
@@ -57,9 +57,9 @@ std::unique_ptr<Dialog> MakeMessageBox(const ToolkitTexts& texts, std::string_vi
   dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, width - 3, height - 4), std::string(text)));
   int bx = (width - buttons_width) / 2;
   Button* first = nullptr;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
     auto* button = dialog->Insert(std::make_unique<Button>(Rect(bx, height - 3, bx + kButtonWidth, height - 1),
-                                                           *specs[i].title, specs[i].command,
+                                                           *layouts[i].title, layouts[i].command,
                                                            i == 0 ? kButtonIsDefault : kButtonNormal));
     if (!first) first = button;
     bx += kButtonWidth + kButtonGap;

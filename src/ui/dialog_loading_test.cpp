@@ -32,15 +32,15 @@ using tui::View;
 // Each dialog of the program: its placeholders' kinds in order, and the
 // size of its data record once the placeholders are the program's controls
 // (lists that transfer nothing, input lines of 128 characters).
-struct DialogSpec {
+struct DialogLayout {
   const char* name;
   std::uint16_t help;
   std::vector<const char*> placeholders;
   std::size_t record;
 };
 
-const std::vector<DialogSpec>& Dialogs() {
-  static const std::vector<DialogSpec> kDialogs = {
+const std::vector<DialogLayout>& Dialogs() {
+  static const std::vector<DialogLayout> kDialogs = {
       {"FILE_AREAS", 1011, {"list"}, 0},
       {"AREA_PANE", 1006, {"param", "editor", "list"}, sizeof(std::uintptr_t)},
       {"SELECT_AREA", 1001, {"list"}, 0},
@@ -96,20 +96,20 @@ class ResourceDialogs : public ::testing::Test {
 };
 
 TEST_F(ResourceDialogs, EveryDialogLoadsWithItsPlaceholdersAndRecord) {
-  for (const DialogSpec& spec : Dialogs()) {
-    SCOPED_TRACE(spec.name);
+  for (const DialogLayout& layout : Dialogs()) {
+    SCOPED_TRACE(layout.name);
     std::unique_ptr<tui::Dialog> dialog;
-    ASSERT_NO_THROW(dialog = LoadDialog(spec.name, spec.help));
-    EXPECT_EQ(dialog->HelpContext(), spec.help);
+    ASSERT_NO_THROW(dialog = LoadDialog(layout.name, layout.help));
+    EXPECT_EQ(dialog->HelpContext(), layout.help);
     EXPECT_LE(dialog->Size().x, 80);
     EXPECT_LE(dialog->Size().y, 23);
     std::vector<std::string> kinds;
     for (const auto& view : dialog->Subviews())
       if (view->HasOption(tui::kOptionPlaceholder)) kinds.push_back(KindOf(*view));
-    EXPECT_EQ(kinds, std::vector<std::string>(spec.placeholders.begin(), spec.placeholders.end()));
+    EXPECT_EQ(kinds, std::vector<std::string>(layout.placeholders.begin(), layout.placeholders.end()));
     for (const std::string& kind : kinds) ASSERT_TRUE(ReplacePlaceholderView(ProgramControlFor(kind), *dialog));
     EXPECT_EQ(CountPlaceholders(*dialog), 0);
-    EXPECT_EQ(dialog->DataSize(), spec.record);
+    EXPECT_EQ(dialog->DataSize(), layout.record);
     // Every control lies inside the frame.
     for (const auto& view : dialog->Subviews()) {
       if (view.get() == static_cast<View*>(dialog->GetFrame())) continue;
@@ -120,9 +120,9 @@ TEST_F(ResourceDialogs, EveryDialogLoadsWithItsPlaceholdersAndRecord) {
 }
 
 TEST_F(ResourceDialogs, HotLettersAreUniqueWithinEachDialog) {
-  for (const DialogSpec& spec : Dialogs()) {
-    SCOPED_TRACE(spec.name);
-    const std::unique_ptr<tui::Dialog> dialog = LoadDialog(spec.name, spec.help);
+  for (const DialogLayout& layout : Dialogs()) {
+    SCOPED_TRACE(layout.name);
+    const std::unique_ptr<tui::Dialog> dialog = LoadDialog(layout.name, layout.help);
     std::set<char> seen;
     for (const auto& view : dialog->Subviews()) {
       std::vector<std::string> texts;
