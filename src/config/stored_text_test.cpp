@@ -1,0 +1,97 @@
+// Texts an editor may store, and the reasons it is told for those it may
+// not; what is accepted survives a write and a read of the area control
+// file unchanged.
+#include "config/stored_text.h"
+
+#include <gtest/gtest.h>
+
+#include "config/area_base.h"
+#include "config/area_control_file.h"
+#include "shell/catalogue.h"
+#include "shell/test_support.h"
+
+namespace arbolet {
+namespace {
+
+class StoredTexts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing_support::OpenBuiltCatalogue(); }
+};
+
+TEST_F(StoredTexts, EachKindOfTextThatWouldNotReadBackIsRefusedWithItsReason) {
+  struct Case {
+    std::string text;
+    StoredTextRules rules;
+    int reason;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"", {}, 0},
+      {"", {.Required = true}, 1240},
+      {std::string(255, 'a'), {}, 0},
+      {std::string(256, 'a'), {}, 515},
+      {" lead", {}, 1245},
+      {"trail ", {}, 1245},
+      {"inner blanks are fine", {.Required = true}, 0},
+      {"tab\there", {}, 1241},
+      {"line\nfeed", {}, 1241},
+      {std::string("nul\0x", 5), {}, 1241},
+      {"del\x7f", {}, 1241},
+      {"a;b", {}, 1242},
+      {";lead", {}, 1242},
+      {"Bob's", {}, 1243},
+      {"say \"hi\"", {}, 1243},
+      {"a,b", {}, 0},
+      {"a,b", {.InRecordLine = true}, 1244},
+      {"\x8f\xe0\xa8\xa2\xa5\xe2 /files/x_1.zip", {.Required = true, .InRecordLine = true}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<std::string> problem = StoredTextProblem(c.text, c.rules);
+    EXPECT_EQ(problem, c.reason == 0 ? std::nullopt : std::optional<std::string>(GetText(c.reason)));
+  }
+}
+
+TEST_F(StoredTexts, ADirectoryMustExistAndBeAStorableText) {
+  testing_support::TempDir dir;
+  const std::string file = dir.Write("plain.txt", "x");
+  EXPECT_FALSE(ExistingDirectoryProblem(dir.Path()));
+  EXPECT_FALSE(ExistingDirectoryProblem(dir.Path() + "/"));
+  EXPECT_EQ(ExistingDirectoryProblem(dir.File("missing")), FormatText(1247, {dir.File("missing")}));
+  EXPECT_EQ(ExistingDirectoryProblem(file), FormatText(1247, {file}));
+  EXPECT_EQ(ExistingDirectoryProblem(""), GetText(1240));
+  EXPECT_EQ(ExistingDirectoryProblem(dir.Path() + "/a;b"), GetText(1242));
+}
+
+// Every text the check accepts is written and read back as itself in each
+// kind of field of the area control file.
+TEST_F(StoredTexts, AcceptedTextsReadBackFromTheAreaControlFile) {
+  testing_support::TempDir dir;
+  const std::string texts[] = {"x", "with inner  blanks", "a,b", "\x80\xaf\xe0 (1)", std::string(250, 'n'),
+                               "trailing slash\\", "#hash [brackets]"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(StoredTextProblem(text, {.Required = true}));
+    AreaBase base;
+    auto area = std::make_unique<FileArea>(text);
+    area->Group = text;
+    area->ULPath = "/" + text + "/";
+    FileArea& stored = base.AddArea(std::move(area));
+    auto echo = std::make_unique<FileEcho>(text);
+    echo->Area = &stored;
+    echo->Hooks.push_back(text);
+    base.AddEcho(std::move(echo));
+    AreaBase back;
+    ReadAreaControlFile(back, AreaControlFileText(base), "test");
+    ASSERT_EQ(back.Areas().size(), 1u);
+    EXPECT_EQ(back.Areas()[0]->Name, text);
+    EXPECT_EQ(back.Areas()[0]->Group, text);
+    EXPECT_EQ(back.Areas()[0]->ULPath, "/" + text + "/");
+    ASSERT_EQ(back.Echoes().size(), 1u);
+    EXPECT_EQ(back.Echoes()[0]->EchoTag, text);
+    EXPECT_EQ(back.Echoes()[0]->Area, back.Areas()[0].get());
+    EXPECT_EQ(back.Echoes()[0]->Hooks, std::vector<std::string>{text});
+  }
+}
+
+}  // namespace
+}  // namespace arbolet
