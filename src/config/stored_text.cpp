@@ -26,6 +26,8 @@ std::optional<std::string> StoredTextProblem(std::string_view text, StoredTextRu
   if (text.find(';') != std::string_view::npos) return GetText(1242);
   if (text.find_first_of("'\"") != std::string_view::npos) return GetText(1243);
   if (rules.InRecordLine && text.find(',') != std::string_view::npos) return GetText(1244);
+  if (rules.NoParentStep && text.find("..") != std::string_view::npos) return GetText(1283);
+  if (rules.OneWord && text.find(' ') != std::string_view::npos) return GetText(1296);
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include "config/area_base.h"
 #include "config/area_control_file.h"
+#include "config/config_test_support.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
 
@@ -43,6 +44,12 @@ TEST_F(StoredTexts, EachKindOfTextThatWouldNotReadBackIsRefusedWithItsReason) {
       {"a,b", {}, 0},
       {"a,b", {.InRecordLine = true}, 1244},
       {"\x8f\xe0\xa8\xa2\xa5\xe2 /files/x_1.zip", {.Required = true, .InRecordLine = true}, 0},
+      {"..", {.NoParentStep = true}, 1283},
+      {"soft\\..\\up", kImportedNameRules, 1283},
+      {"soft\\..\\up", {}, 0},
+      {"v1.2.3", kImportedNameRules, 0},
+      {"TWO WORDS", {.OneWord = true}, 1296},
+      {"TWO WORDS", kImportedNameRules, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -91,6 +98,44 @@ TEST_F(StoredTexts, AcceptedTextsReadBackFromTheAreaControlFile) {
     EXPECT_EQ(back.Echoes()[0]->Area, back.Areas()[0].get());
     EXPECT_EQ(back.Echoes()[0]->Hooks, std::vector<std::string>{text});
   }
+}
+
+// Names of any characters a name may hold (blanks inside, commas,
+// brackets, dots, Cyrillic), now and then one it may not: each that the
+// check accepts as an imported name is kept as an area's name, an echo's
+// tag and its host area's name, and read back the same.
+TEST_F(StoredTexts, EveryImportedNameItAcceptsReadsBackFromTheAreaControlFile) {
+  testing_support::RandomTexts random(23);
+  static constexpr std::string_view kOdd = " ,[]=.\\";
+  static constexpr std::string_view kRefused = ";'\"\t";
+  int accepted = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = 1 + random.Length(259);
+    while (static_cast<int>(text.size()) < length)
+      if (random.OneIn(500))
+        text += kRefused[static_cast<std::size_t>(random.Below(static_cast<int>(kRefused.size())))];
+      else if (random.OneIn(5))
+        text += kOdd[static_cast<std::size_t>(random.Below(static_cast<int>(kOdd.size())))];
+      else
+        text += random.Plain();
+    if (StoredTextProblem(text, kImportedNameRules)) continue;
+    ++accepted;
+    SCOPED_TRACE(text);
+    AreaBase base;
+    FileArea& area = base.AddArea(std::make_unique<FileArea>(text));
+    auto echo = std::make_unique<FileEcho>(text);
+    echo->Area = &area;
+    base.AddEcho(std::move(echo));
+    AreaBase back;
+    ReadAreaControlFile(back, AreaControlFileText(base), "test");
+    ASSERT_EQ(back.Areas().size(), 1u);
+    EXPECT_EQ(back.Areas()[0]->Name, text);
+    ASSERT_EQ(back.Echoes().size(), 1u);
+    EXPECT_EQ(back.Echoes()[0]->EchoTag, text);
+    EXPECT_EQ(back.Echoes()[0]->Area, back.Areas()[0].get());
+  }
+  EXPECT_GT(accepted, 200);
 }
 
 }  // namespace
