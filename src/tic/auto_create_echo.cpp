@@ -6,6 +6,7 @@
 
 #include "config/area_base.h"
 #include "config/config.h"
+#include "config/echo_area_name.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kLogFileOnly = 1;
 constexpr int kCounters = 100;
-
-std::optional<std::string> FreeAreaName(const AreaBase& base, std::string_view tag) {
-  const std::string name = "FileEcho: " + std::string(tag);
-  if (!base.FindArea(name)) return name;
-  for (int n = 0; n < kCounters; ++n) {
-    std::string numbered = name + " (" + TwoDigits(n) + ")";
-    if (!base.FindArea(numbered)) return numbered;
-  }
-  return std::nullopt;
-}
 
 // A directory of that name, or a file, makes the name taken.
 std::optional<std::string> FreeDirectory(std::string_view parent, std::string_view tag) {
@@ -45,7 +36,7 @@ std::optional<std::string> FreeDirectory(std::string_view parent, std::string_vi
 
 FileEcho& AutoCreateEcho(const Config& config, AreaBase& base, std::string_view tag, const Link& link) {
   if (config.AutoCreate.empty()) throw Error(FormatText(1126, {tag}));
-  const std::optional<std::string> name = FreeAreaName(base, tag);
+  const std::optional<std::string> name = FreeEchoAreaName(base, tag);
   const std::optional<std::string> directory = FreeDirectory(config.AutoCreate, tag);
   if (!name || !directory) throw Error(FormatText(1126, {tag}));
   if (!platform::CreateDirectory(*directory)) throw Error(FormatText(552, {*directory}));
