@@ -86,11 +86,19 @@ inline MessageResult MessageBox(std::string_view text, MessageKind kind, unsigne
 // Shows the status box for one step and closes it however the step ends.
 class ScopedStatus {
  public:
-  explicit ScopedStatus(std::string_view text) { ShowStatus(text); }
-  ScopedStatus(std::string_view text, std::int64_t total) : ScopedStatus(text) { StartProgress(total); }
-  ~ScopedStatus() { CloseStatus(); }
+  explicit ScopedStatus(std::string_view text) : ScopedStatus(UI(), text) {}
+  ScopedStatus(std::string_view text, std::int64_t total) : ScopedStatus(UI(), text, total) {}
+  // On the interface given, which must outlive this.
+  ScopedStatus(UserInterface& ui, std::string_view text) : ui_(ui) { ui_.ShowStatus(text); }
+  ScopedStatus(UserInterface& ui, std::string_view text, std::int64_t total) : ScopedStatus(ui, text) {
+    ui_.StartProgress(total);
+  }
+  ~ScopedStatus() { ui_.CloseStatus(); }
   ScopedStatus(const ScopedStatus&) = delete;
   ScopedStatus& operator=(const ScopedStatus&) = delete;
+
+ private:
+  UserInterface& ui_;
 };
 
 }  // namespace arbolet
