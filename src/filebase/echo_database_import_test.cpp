@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/area_control_file.h"
 #include "filebase/import_test_support.h"
 #include "shell/catalogue.h"
 #include "text/error.h"
@@ -40,7 +41,11 @@ class EchoDatabaseImport : public ::testing::Test {
   // than their fields hold, and one whose link list fills its room.
   std::vector<RecordBytes> Records() const {
     std::vector<RecordBytes> records;
-    records.push_back(EchoRecord("UTIL.NEW", util_, 0, {{2, 5020, 10, 0, 3}, {2, 5020, 11, 0, 1}, {2, 5020, 99, 0, 2}}));
+    // The list ends at an entry of zone 0 (whatever else it holds); the
+    // entry after it is not read.
+    records.push_back(EchoRecord("UTIL.NEW", util_, 0,
+                                 {{2, 5020, 10, 0, 3}, {2, 5020, 11, 0, 1}, {2, 5020, 99, 0, 2}, {0, 5020, 12, 0, 3},
+                                  {2, 5020, 11, 0, 2}}));
     records.push_back(EchoRecord("PASS.THRU", util_, kPassthrough | 1, {{2, 5020, 11, 0, 1}}));
     // The tag fills its 110 characters and says 255; the directory, with
     // "/." steps up to its 123 characters, says 255 too: read beyond its
@@ -78,6 +83,9 @@ TEST_F(EchoDatabaseImport, TheIndexedRecordsBecomeEchoesWithTheirLinks) {
   EXPECT_EQ(util->Uplinks, AddressSet{A("2:5020/10")});
   EXPECT_EQ(util->Downlinks, (AddressSet{A("2:5020/10"), A("2:5020/11")}));
   EXPECT_TRUE(node_.Logged("? " + FormatText(1291, {"2:5020/99", "UTIL.NEW"})));
+  // The list ended at its first zone 0: neither that entry nor the one
+  // after it was taken.
+  EXPECT_FALSE(node_.Logged("? " + FormatText(1291, {"0:5020/12", "UTIL.NEW"})));
 
   const FileEcho* pass = node_.base.FindEcho("PASS.THRU");
   ASSERT_TRUE(pass);
@@ -150,6 +158,31 @@ TEST_F(EchoDatabaseImport, TagsThatCannotBeKeptAreRefusedAndTheRestGoesOn) {
   EXPECT_TRUE(node_.Logged("? " + FormatText(1289, {"DOS", GetText(1290)})));
   EXPECT_EQ(node_.base.Echoes().size(), 1u);
   EXPECT_EQ(node_.base.Areas().size(), 1u);
+}
+
+// Whatever the bytes say, every whole index record ends as one echo added,
+// skipped or refused, and what was added can be saved.
+TEST_F(EchoDatabaseImport, DamagedFilesAreReadInsideThemAndEveryIndexRecordIsAccountedFor) {
+  std::mt19937 random(23);
+  const std::string records = import_testing::Concatenated(Records());
+  const std::string index = IndexBytes({0, 1, 2, 3, 1}, kLayout.IndexRecordSize, kLayout.NumberOffset);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    const std::string damaged_index = random() % 2 ? import_testing::Damaged(index, random) : index;
+    const std::string database = Files(import_testing::Damaged(records, random), damaged_index);
+    AreaBase base;
+    const ImportCounts counts = ImportEchoDatabase(node_.config, base, database, ui_);
+    EXPECT_EQ(static_cast<std::uint64_t>(counts.Added + counts.Skipped + counts.Refused),
+              damaged_index.size() / kLayout.IndexRecordSize);
+    EXPECT_EQ(static_cast<std::size_t>(counts.Added), base.Echoes().size());
+    EXPECT_NO_THROW(AreaControlFileText(base));
+  }
+}
+
+TEST_F(EchoDatabaseImport, TheIndexIsFoundInAnyLetterCase) {
+  node_.Write("fix/FAREAS.IDX", IndexBytes({0}, kLayout.IndexRecordSize, kLayout.NumberOffset));
+  const std::string database = node_.Write("fix/Fareas.Fix", import_testing::Concatenated(Records()));
+  EXPECT_EQ(Import(database).Added, 1);
 }
 
 TEST_F(EchoDatabaseImport, AMissingIndexIsReportedByName) {

@@ -81,6 +81,23 @@ RecordBytes NodeRecord(const NodeRecordFields& f) {
   return record;
 }
 
+std::string Damaged(std::string bytes, std::mt19937& random) {
+  const auto below = [&](std::size_t limit) {
+    return limit == 0 ? std::size_t(0) : std::uniform_int_distribution<std::size_t>(0, limit - 1)(random);
+  };
+  switch (below(3)) {
+    case 0:
+      for (std::size_t n = 1 + below(40); n > 0 && !bytes.empty(); --n)
+        bytes[below(bytes.size())] = static_cast<char>(below(256));
+      break;
+    case 1: bytes.resize(below(bytes.size() + 1)); break;
+    default:
+      for (std::size_t n = 1 + below(3000); n > 0; --n) bytes += static_cast<char>(below(256));
+      break;
+  }
+  return bytes;
+}
+
 std::string Concatenated(const std::vector<RecordBytes>& records) {
   std::string bytes;
   for (const RecordBytes& record : records) bytes += record.Bytes();

@@ -5,6 +5,7 @@
 // layouts.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ struct NodeRecordFields {
   std::uint8_t Notify = 0, Flavour = 0, NotifyToo = 0, AutoCreate = 0;
 };
 RecordBytes NodeRecord(const NodeRecordFields& fields);
+
+// `bytes` damaged one way or another: bytes changed at random places, cut
+// short, or lengthened with random bytes.
+std::string Damaged(std::string bytes, std::mt19937& random);
 
 // The records one after another.
 std::string Concatenated(const std::vector<RecordBytes>& records);

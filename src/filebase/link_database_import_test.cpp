@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_lines.h"
 #include "filebase/import_test_support.h"
 #include "shell/catalogue.h"
 
@@ -127,6 +128,27 @@ TEST_F(LinkDatabaseImport, ASecondImportAddsNothingAndLeavesTheConfigurationUnch
   EXPECT_EQ(again.Skipped, 4);
   EXPECT_FALSE(node_.config.Modified);
   EXPECT_EQ(node_.config.Links.size(), first.size());
+}
+
+// Whatever the bytes say, every whole index record ends as one link added,
+// skipped or refused, and every link added can be written and read back.
+TEST_F(LinkDatabaseImport, DamagedFilesAreReadInsideThemAndEveryIndexRecordIsAccountedFor) {
+  std::mt19937 random(23);
+  const std::string records = import_testing::Concatenated(Records());
+  const std::string index = IndexBytes({0, 1, 2, 3, 4, 5, 6, 7, 0}, kLayout.IndexRecordSize, kLayout.NumberOffset);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    const std::string damaged_index = random() % 2 ? import_testing::Damaged(index, random) : index;
+    node_.Write("fix/NodeFile.Idx", damaged_index);
+    const std::string database = node_.Write("fix/NodeFile.Fix", import_testing::Damaged(records, random));
+    Config config;
+    config.Links = node_.config.Links;
+    const ImportCounts counts = ImportLinkDatabase(config, database, ui_);
+    EXPECT_EQ(static_cast<std::uint64_t>(counts.Added + counts.Skipped + counts.Refused),
+              damaged_index.size() / kLayout.IndexRecordSize);
+    EXPECT_EQ(config.Links.size(), node_.config.Links.size() + static_cast<std::size_t>(counts.Added));
+    for (const Link& link : config.Links) EXPECT_NO_THROW(CheckLinkWritable("", link));
+  }
 }
 
 TEST_F(LinkDatabaseImport, ATruncatedDatabaseLosesOnlyTheRecordItCuts) {

@@ -60,8 +60,8 @@ std::optional<std::string> AskRoot(tui::Program& program) {
   return chosen;
 }
 
-// Runs the import; an error is reported and ends it. The counts' box, then
-// the log window when the log has warnings.
+// Runs the import; an error is reported and ends it. Else the counts' box,
+// then the log window when the log has warnings.
 void RunImport(UserInterface& ui, int final_text, const std::function<ImportCounts()>& import) {
   std::optional<ImportCounts> counts;
   try {
@@ -71,7 +71,8 @@ void RunImport(UserInterface& ui, int final_text, const std::function<ImportCoun
   } catch (const Error& e) {
     ui.ReportError(e.Text());
   }
-  if (counts) ui.MessageBox(FormatText(final_text, {counts->Added, counts->Refused}), MessageKind::kInformation, kButtonOk);
+  if (!counts) return;
+  ui.MessageBox(FormatText(final_text, {counts->Added, counts->Refused}), MessageKind::kInformation, kButtonOk);
   if (Log* log = CurrentLog(); log && log->HasWarnings()) ui.ShowLogWindow();
 }
 
