@@ -6,6 +6,7 @@
 
 #include "config/area_base.h"
 #include "config/stored_text.h"
+#include "filebase/foreign_text.h"
 #include "filebase/imported_directory.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
@@ -42,7 +43,7 @@ class TreeWalk {
       const std::string path = AddSeparator(directory) + entry.Name;
       const std::string child = Child(name, entry.Name);
       if (entry.IsLink) {
-        LogLine(FormatText(1288, {path}), kDetail);
+        LogLine(FormatText(1288, {Printable(path)}), kDetail);
         ++counts_.Skipped;
         continue;
       }
@@ -79,7 +80,7 @@ class TreeWalk {
   }
 
   void Refuse(const std::string& name, const std::string& reason) {
-    LogLine(FormatText(453, {name, reason}), kWarning);
+    LogLine(FormatText(453, {Printable(name), reason}), kWarning);
     ++counts_.Refused;
   }
 

@@ -5,6 +5,7 @@
 #include "config/area_base.h"
 #include "config/text_lines.h"
 #include "filebase/echo_import.h"
+#include "filebase/foreign_text.h"
 #include "ftn/ftn_address.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
@@ -52,7 +53,7 @@ class ControlFileImport {
     } else if (SameText(line.Keyword, "Hook")) {
       echoes_.AddHook(*echo_, line.Value);
     } else {
-      LogLine(FormatText(467, {prepared}), kWarning);
+      LogLine(FormatText(467, {Printable(prepared)}), kWarning);
     }
   }
 
@@ -67,7 +68,7 @@ class ControlFileImport {
       if (FtnAddress::TryParse(ExtractWord(value, i, " "), address))
         add(address);
       else
-        LogLine(FormatText(fault, {value}), kWarning);
+        LogLine(FormatText(fault, {Printable(value)}), kWarning);
     }
   }
 

@@ -156,6 +156,8 @@ TEST_F(EchoDatabaseImport, TagsThatCannotBeKeptAreRefusedAndTheRestGoesOn) {
   EXPECT_TRUE(node_.Logged("? " + FormatText(1289, {"TWO WORDS", GetText(1296)})));
   EXPECT_TRUE(node_.Logged("? " + FormatText(1289, {"..", GetText(1283)})));
   EXPECT_TRUE(node_.Logged("? " + FormatText(1289, {"DOS", GetText(1290)})));
+  // A control character reaches the log as "?", never as itself.
+  EXPECT_TRUE(node_.Logged("? " + FormatText(1289, {"CTRL?", GetText(1241)})));
   EXPECT_EQ(node_.base.Echoes().size(), 1u);
   EXPECT_EQ(node_.base.Areas().size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "config/area_base.h"
 #include "config/echo_area_name.h"
 #include "config/stored_text.h"
+#include "filebase/foreign_text.h"
 #include "filebase/imported_directory.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -47,7 +48,7 @@ FileEcho* EchoImport::Begin(std::string_view tag, std::string_view directory) {
   } catch (const Abort&) {
     throw;
   } catch (const Error& e) {
-    LogLine(FormatText(1289, {tag, e.Text()}), kWarning);
+    LogLine(FormatText(1289, {Printable(tag), e.Text()}), kWarning);
     ++counts_.Refused;
     return nullptr;
   }
@@ -87,7 +88,7 @@ namespace arbolet {
 
 void EchoImport::AddHook(FileEcho& echo, const std::string& hook) {
   if (const std::optional<std::string> fault = StoredTextProblem(hook, {.Required = true})) {
-    LogLine(FormatText(467, {"Hook " + hook}) + ": " + *fault, kWarning);
+    LogLine(FormatText(467, {Printable("Hook " + hook)}) + ": " + *fault, kWarning);
     return;
   }
   for (const std::string& held : echo.Hooks)

@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "config/config_lines.h"
 #include "config/stored_text.h"
+#include "filebase/foreign_text.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "text/error.h"
@@ -23,13 +24,6 @@ std::uint8_t FlavourOf(std::uint8_t code) {
     case 5: return kDirect;
     default: return kHold;
   }
-}
-
-// The name is only shown: what would spoil a log line is shown as "?".
-std::string Shown(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32) c = '?';
-  return text;
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ ImportCounts ImportLinkDatabase(Config& config, std::string_view database, UserI
     }
     config.AddLink(link);
     config.Modified = true;
-    LogLine(FormatText(473, {address, Shown(LengthPrefixedText(record, kName, kNameRoom))}), kDetail);
+    LogLine(FormatText(473, {address, Printable(LengthPrefixedText(record, kName, kNameRoom))}), kDetail);
     ++counts.Added;
   });
   LogImportCounts(counts);

@@ -36,7 +36,7 @@ class LinkDatabaseImport : public ::testing::Test {
   std::vector<RecordBytes> Records() const {
     std::vector<RecordBytes> records;
     NodeRecordFields bob = Fields(20, "PW20");
-    bob.Name = "Bob";
+    bob.Name = "Bob\x1b[2J";
     bob.Notify = 1;
     bob.Flavour = 2;
     records.push_back(NodeRecord(bob));
@@ -105,7 +105,7 @@ TEST_F(LinkDatabaseImport, NewAddressesBecomeLinksWithTheirPasswordsFlagsAndFlav
   EXPECT_EQ(order, (std::vector<std::string>{"2:5020/10", "2:5020/11", "2:5020/20", "2:5020/21", "2:5020/22.3",
                                              "2:5020/33"}));
 
-  EXPECT_TRUE(node_.Logged("  " + FormatText(473, {"2:5020/20", "Bob"})));
+  EXPECT_TRUE(node_.Logged("  " + FormatText(473, {"2:5020/20", "Bob?[2J"})));
   EXPECT_TRUE(node_.Logged("  " + FormatText(473, {"2:5020/33", std::string(kNameRoom, 'n')})));
   EXPECT_TRUE(node_.Logged("  " + FormatText(1295, {"2:5020/10"})));
   EXPECT_TRUE(node_.Logged("? " + FormatText(1294, {"0:5020/30", GetText(1297)})));
