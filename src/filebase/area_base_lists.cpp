@@ -63,6 +63,21 @@ void LinkMagicNames(AreaBase& base) {
   }
 }
 
+void RereadList(AreaBase& base, FileArea& area) {
+  area.Entries = DescriptionList();
+  area.ListRead = false;
+  area.Located = false;
+  ReadList(area);
+  if (const MagicList* magic = base.Magic()) {
+    for (const auto& record : magic->Records()) {
+      const auto [directory, name] = SplitTarget(record->Target);
+      if (directory.empty() || name.empty() || base.FindAreaByDirectory(directory) != &area) continue;
+      if (FileEntry* entry = FindEntry(area, name)) entry->Magic = record.get();
+    }
+  }
+  LocateFiles(area);
+}
+
 AreaBase& LoadAreaBaseWithLists() {
   AreaBase& base = LoadAreaBase();
   ReadAllLists(base);

@@ -31,6 +31,13 @@ void DropMissingAll(AreaBase& base);
 // logged with text 823 at level 4.
 void LinkMagicNames(AreaBase& base);
 
+// Forgets the area's entries with every change made to them in memory and
+// reads its list again from the file: the magic names that stand for its
+// files are linked to the new entries, and the files looked up on disk. An
+// error of the list (ListQuoteError) goes to the caller with the entries
+// before the bad line in the list, which is then never written back.
+void RereadList(AreaBase& base, FileArea& area);
+
 // LoadAreaBase, ReadAllLists, LinkMagicNames, then the log window when the
 // log has warnings.
 AreaBase& LoadAreaBaseWithLists();

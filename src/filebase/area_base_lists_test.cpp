@@ -219,5 +219,41 @@ TEST_F(AreaBaseListsTest, LoadAreaBaseWithListsLoadsTheBaseItsListsAndMagicNames
   EXPECT_NE(area.Entries.At(0).Magic, nullptr);
 }
 
+TEST_F(AreaBaseListsTest, RereadListForgetsTheChangesInMemoryAndLinksTheMagicNamesAgain) {
+  AreaBase base;
+  FileArea& soft = AddArea(base, "SOFT", "NODELIST.ZIP The nodelist\nOTHER.ZIP    Another\n");
+  FileArea& other = AddArea(base, "OTHER", "OTHER.ZIP    Elsewhere\n");
+  dir_.Write("SOFT/nodelist.zip", "n");
+  ReadAllLists(base);
+  config_.MagicFiles = dir_.Write("freq.als", "NODELIST " + dir_.File("SOFT") + "/nodelist.zip\n");
+  LinkMagicNames(base);
+  soft.Entries.At(0).Lines = {"Edited, never saved"};
+  soft.Entries.Take(1);
+  other.Entries.At(0).Lines = {"Kept"};
+
+  RereadList(base, soft);
+  ASSERT_EQ(soft.Entries.Size(), 2u);
+  EXPECT_EQ(soft.Entries.At(0).Lines, std::vector<std::string>{"The nodelist"});
+  EXPECT_EQ(soft.Entries.At(1).FileName, "OTHER.ZIP");
+  EXPECT_EQ(soft.Entries.At(0).Magic, base.Magic()->Find("NODELIST"));
+  EXPECT_EQ(soft.Entries.At(1).Magic, nullptr);
+  // Its files are looked up again; the other area is left alone.
+  EXPECT_TRUE(soft.Located);
+  EXPECT_FALSE(soft.Entries.At(0).IsMissing());
+  EXPECT_EQ(other.Entries.At(0).Lines, std::vector<std::string>{"Kept"});
+}
+
+TEST_F(AreaBaseListsTest, RereadListOfAListThatStopsAtABadLineKeepsItFromBeingWritten) {
+  AreaBase base;
+  FileArea& soft = AddArea(base, "SOFT", "A.ZIP        A\n");
+  ReadAllLists(base);
+  dir_.Write("SOFT/files.bbs", "A.ZIP        A\n\"BAD.ZIP no end\nC.ZIP        C\n");
+  EXPECT_THROW(RereadList(base, soft), Error);
+  ASSERT_EQ(soft.Entries.Size(), 1u);
+  EXPECT_TRUE(soft.Entries.Fault().has_value());
+  EXPECT_FALSE(WriteList(soft));
+  EXPECT_EQ(dir_.Read("SOFT/files.bbs"), "A.ZIP        A\n\"BAD.ZIP no end\nC.ZIP        C\n");
+}
+
 }  // namespace
 }  // namespace arbolet

@@ -191,4 +191,51 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   return error == EEXIST ? NewFileResult::kNameTaken : NewFileResult::kFailed;
 }
 
+NewFileResult MoveToNewFile(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return NewFileResult::kFailed;
+  struct stat status;
+  if (lstat(from->c_str(), &status) != 0) return NewFileResult::kFailed;
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return NewFileResult::kFailed;
+  }
+  NewFileResult result;
+  const auto target = FreeTarget(destination, result);
+  if (!target) return result;
+  NoteBeforeChange(*target);
+  // A link takes the new name only when it is free, however late another
+  // program took it; a rename would replace that program's file.
+  if (link(from->c_str(), target->c_str()) == 0) {
+    NoteAdded(*target);
+    if (unlink(from->c_str()) != 0) {
+      const int error = errno;
+      if (unlink(target->c_str()) == 0) NoteRemoved(*target);
+      errno = error;
+      return NewFileResult::kFailed;
+    }
+    NoteRemoved(*from);
+    SyncDirectoryOf(*target);
+    SyncDirectoryOf(*from);
+    return NewFileResult::kCreated;
+  }
+  const int error = errno;
+  if (error == EEXIST) return NewFileResult::kNameTaken;
+  if (!LinksUnsupported(error)) {
+    errno = error;
+    return NewFileResult::kFailed;
+  }
+  result = CopyToNewFile(source, destination);
+  if (result != NewFileResult::kCreated) return result;
+  if (unlink(from->c_str()) != 0) {
+    const int unlink_error = errno;
+    if (const auto copy = ExistingPath(destination); copy && unlink(copy->c_str()) == 0) NoteRemoved(*copy);
+    errno = unlink_error;
+    return NewFileResult::kFailed;
+  }
+  NoteRemoved(*from);
+  SyncDirectoryOf(*from);
+  return NewFileResult::kCreated;
+}
+
 }  // namespace arbolet::platform

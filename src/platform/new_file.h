@@ -30,4 +30,12 @@ NewFileResult CreateNewFile(std::string_view path, std::string_view bytes,
 // synced. kFailed also when the source is no regular file.
 NewFileResult CopyToNewFile(std::string_view source, std::string_view destination);
 
+// Moves `source` (found in any letter case) to the new name `destination`,
+// never over a file of that name (in any letter case): on one file system
+// by a link to the new name and the removal of the old one, across file
+// systems by CopyToNewFile and the removal of the source (a source that
+// cannot be removed takes the copy away again). kFailed also when the
+// source is no regular file; the source is then where it was.
+NewFileResult MoveToNewFile(std::string_view source, std::string_view destination);
+
 }  // namespace arbolet::platform

@@ -90,6 +90,35 @@ TEST_F(NewFile, OnlyARegularFileIsCopied) {
   EXPECT_EQ(NamesRaw(dir_.Path()), std::vector<std::string>{"sub"});
 }
 
+TEST_F(NewFile, AMoveTakesTheFileToAFreeNameOnlyAndKeepsItsTime) {
+  for (const char* area : {"area1", "area2", "area3"}) ASSERT_EQ(mkdir((dir_ / area).c_str(), 0755), 0);
+  WriteRaw(dir_ / "area1/report.zip", "report");
+  ASSERT_TRUE(SetFileTime(dir_ / "area1/report.zip", (23u << 25) | (2u << 21) | (5u << 16) | (12u << 11)));
+  struct stat before;
+  ASSERT_EQ(stat((dir_ / "area1/report.zip").c_str(), &before), 0);
+  WriteRaw(dir_ / "area2/REPORT.ZIP", "theirs");
+  // A file of that name in other letters stands in the way: nothing moves.
+  EXPECT_EQ(MoveToNewFile(dir_ / "area1/REPORT.zip", dir_ / "area2/report.zip"), NewFileResult::kNameTaken);
+  EXPECT_EQ(ReadRaw(dir_ / "area1/report.zip"), "report");
+  EXPECT_EQ(ReadRaw(dir_ / "area2/REPORT.ZIP"), "theirs");
+  EXPECT_EQ(MoveToNewFile(dir_ / "area1/REPORT.zip", dir_ / "area3/report.zip"), NewFileResult::kCreated);
+  EXPECT_FALSE(ExistsRaw(dir_ / "area1/report.zip"));
+  EXPECT_EQ(ReadRaw(dir_ / "area3/report.zip"), "report");
+  struct stat after;
+  ASSERT_EQ(stat((dir_ / "area3/report.zip").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtime, before.st_mtime);
+  // The run's listings follow the move.
+  EXPECT_FALSE(FileExists(dir_ / "area1/report.zip"));
+  EXPECT_TRUE(FileExists(dir_ / "area3/REPORT.ZIP"));
+}
+
+TEST_F(NewFile, AMoveOfAMissingFileOrOfADirectoryFailsAndLeavesAllAsItWas) {
+  ASSERT_EQ(mkdir((dir_ / "sub").c_str(), 0755), 0);
+  EXPECT_EQ(MoveToNewFile(dir_ / "sub", dir_ / "moved"), NewFileResult::kFailed);
+  EXPECT_EQ(MoveToNewFile(dir_ / "none.zip", dir_ / "moved"), NewFileResult::kFailed);
+  EXPECT_EQ(NamesRaw(dir_.Path()), std::vector<std::string>{"sub"});
+}
+
 TEST_F(NewFile, SyncingNeedsAnExistingPath) {
   EXPECT_TRUE(SyncDirectory(dir_.Path()));
   EXPECT_FALSE(SyncDirectory(dir_ / "none"));

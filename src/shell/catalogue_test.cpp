@@ -89,6 +89,8 @@ constexpr Use kUses[] = {
     {1232, "d"},
     {1240, ""}, {1241, ""}, {1242, ""}, {1243, ""}, {1244, ""}, {1245, ""}, {1246, "ss"}, {1247, "s"},
     {1248, "s"}, {1249, "ss"}, {1250, "s"}, {1251, "ss"}, {1252, "dd"},
+    // The file-area browser and the hatch dialog.
+    {1260, ""}, {1261, "s"}, {1262, "sd"}, {1263, "sd"}, {1264, ""}, {1265, "ss"}, {1266, "ss"}, {1267, ""},
 };
 
 // Runs `action`, which must abort, and returns what it printed.

@@ -1,5 +1,6 @@
 #include "ui/manager_app.h"
 
+#include "config/area_base.h"
 #include "config/config.h"
 #include "gen/gen_run.h"
 #include "platform/environment.h"
@@ -18,6 +19,7 @@
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
 #include "ui/dialog_loading.h"
+#include "ui/hatch_dialog.h"
 
 namespace arbolet::ui {
 
@@ -153,6 +155,9 @@ bool ManagerApp::RunCommand(tui::Command command) {
     case kCmAbout:
       ShowAbout();
       return true;
+    case kCmHatch:
+      if (Config* config = CurrentConfig()) HatchFromDialog(*this, *config, LoadAreaBase());
+      return true;
     case kCmSetupFapi:
     case kCmSetupFtn:
     case kCmChooseAreaFile:
@@ -171,7 +176,6 @@ bool ManagerApp::RunCommand(tui::Command command) {
     case kCmSetupLinks:
     case kCmFileEchoes:
     case kCmEditForget:
-    case kCmHatch:
     case kCmSetupAvail:
     case kCmEditExclude:
       NotReady(command);
