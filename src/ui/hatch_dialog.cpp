@@ -175,7 +175,8 @@ bool HatchDialog::Valid(tui::Command command) {
   return true;
 }
 
-void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base) {
+void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base,
+                     const TicNameRandom& random) {
   std::string description;
   HatchDialogRecord record;
   record.Description = &description;
@@ -184,7 +185,7 @@ void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase
   if (ExecuteDialog(program, std::move(dialog), tui::Record(reinterpret_cast<std::uint8_t*>(&record), sizeof record)) !=
       tui::kCmOk)
     return;
-  Hatch(config, base, ToHatchRecord(record), ClockSeededTicNameRandom());
+  Hatch(config, base, ToHatchRecord(record), random);
 }
 
 }  // namespace arbolet::ui

@@ -12,6 +12,7 @@
 
 #include "config/area_base.h"
 #include "config/config.h"
+#include "tic/tic_names.h"
 #include "tui/program.h"
 #include "tui/window.h"
 
@@ -86,7 +87,8 @@ class HatchDialog : public tui::Dialog {
 // The Hatch command of the menu: runs the dialog with an empty record and,
 // on OK, hands what it holds to the hatch core, which tells the sysop of
 // the TIC it wrote (catalogue text 406). A failure of the hatch goes to
-// the caller as Error.
-void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base);
+// the caller as Error. `random` draws the TIC's name.
+void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base,
+                     const TicNameRandom& random = ClockSeededTicNameRandom());
 
 }  // namespace arbolet::ui
