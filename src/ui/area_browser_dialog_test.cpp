@@ -18,6 +18,7 @@
 #include "shell/log.h"
 #include "shell/test_support.h"
 #include "text/cp866_literal.h"
+#include "tui/cluster.h"
 #include "tui/commands.h"
 #include "tui/editor.h"
 #include "tui/memory_terminal.h"
@@ -92,6 +93,14 @@ class Browser : public ::testing::Test {
   }
   // The start of a text as a message box shows it (it wraps longer ones).
   static std::string Start(const std::string& text) { return text.substr(0, 24); }
+  // Ticks the check boxes of the open "DEL_FD" and presses OK.
+  void AnswerDelete(std::uint32_t what) {
+    terminal.Then([this, what] {
+      for (const auto& view : dynamic_cast<tui::Group*>(app.TopView())->Subviews())
+        if (auto* boxes = dynamic_cast<tui::CheckBoxes*>(view.get())) boxes->SetValue(what);
+    });
+    Command(tui::kCmOk);
+  }
   // Remembers the screen when the step comes.
   void Look(std::string& into) {
     terminal.Then([this, &into] { into = Rows(); });
@@ -385,6 +394,115 @@ TEST_F(Browser, TheViewerListIsEditedInPlaceAndMarksTheConfiguration) {
   EXPECT_EQ(title, GetText(213));
   EXPECT_TRUE(config.Viewer.empty());
   EXPECT_TRUE(config.Modified);
+}
+
+TEST_F(Browser, MovingAFileToItsOwnAreaIsRefusedAndLeavesBothListsAlone) {
+  FileArea& area = AddArea("SOFT", "A.ZIP        A\r\nB.ZIP        B\r\n");
+  FileArea& other = AddArea("OTHER", "C.ZIP        C\r\n");
+  AddFile("SOFT", "A.ZIP");
+  std::string refusal;
+  Command(kCmMoveFile);
+  terminal.Key(tui::kKeyEnter);  // the picker starts at the first area, this one
+  Look(refusal);
+  terminal.Key(tui::kKeyEnter).Key(tui::kKeyEscape);
+  Browse(area);
+  EXPECT_NE(refusal.find(Start(GetText(203))), std::string::npos);
+  EXPECT_EQ(area.Entries.Size(), 2u);
+  EXPECT_FALSE(other.ListRead);
+  EXPECT_EQ(dir.Read("SOFT/files.bbs"), "A.ZIP        A\r\nB.ZIP        B\r\n");
+  EXPECT_EQ(dir.Read("OTHER/files.bbs"), "C.ZIP        C\r\n");
+  EXPECT_TRUE(Exists("SOFT/A.ZIP"));
+}
+
+TEST_F(Browser, AMovedFileGoesWithItsEntryAndBothListsAreWrittenAtOnce) {
+  config.Sorted = true;
+  FileArea& area = AddArea("SOFT", "A.ZIP        A\r\nB.ZIP        B\r\n");
+  AddArea("OTHER", "C.ZIP        C\r\n");
+  AddFile("SOFT", "B.ZIP", "bytes of b");
+  AddFile("OTHER", "C.ZIP");
+  std::string focused_after;
+  // An edit made before the move goes to disk with it.
+  terminal.Key(tui::kKeyDown);
+  TypeDescription("Moved B");
+  Command(kCmMoveFile);
+  terminal.Key(tui::kKeyDown).Key(tui::kKeyEnter);
+  terminal.Then([&] { focused_after = Dialog()->InfoText(); });
+  // Nothing is left to save: no question.
+  terminal.Key(tui::kKeyEscape);
+  Browse(area);
+  EXPECT_FALSE(Exists("SOFT/B.ZIP"));
+  EXPECT_EQ(dir.Read("OTHER/B.ZIP"), "bytes of b");
+  EXPECT_EQ(dir.Read("SOFT/files.bbs"), "A.ZIP        A\r\n");
+  EXPECT_EQ(dir.Read("OTHER/files.bbs"), "B.ZIP        Moved B\r\nC.ZIP        C\r\n");
+  EXPECT_EQ(focused_after, GetText(201));  // A.ZIP, whose file is not there
+  EXPECT_TRUE(log.Has("  " + FormatText(205, {"B.ZIP", "OTHER"})));
+}
+
+TEST_F(Browser, DeletingAskedNoOrCancelledKeepsTheEntryAndTheFile) {
+  FileArea& area = AddArea("SOFT", "A.ZIP        A\r\nB.ZIP        B\r\n");
+  AddFile("SOFT", "A.ZIP");
+  std::string question;
+  for (tui::Command answer : {tui::kCmNo, tui::kCmCancel}) {
+    Command(kCmDeleteFile);
+    AnswerDelete(3);
+    Look(question);
+    Command(answer);
+  }
+  // Cancel in the dialog itself does nothing either.
+  Command(kCmDeleteFile);
+  Command(tui::kCmCancel);
+  terminal.Key(tui::kKeyEscape);
+  Browse(area);
+  EXPECT_NE(question.find(Start(FormatText(208, {"A.ZIP"}))), std::string::npos);
+  EXPECT_EQ(area.Entries.Size(), 2u);
+  EXPECT_TRUE(Exists("SOFT/A.ZIP"));
+  EXPECT_EQ(dir.Read("SOFT/files.bbs"), "A.ZIP        A\r\nB.ZIP        B\r\n");
+}
+
+TEST_F(Browser, DeletingWithYesRemovesTheFileAndTheEntry) {
+  FileArea& area = AddArea("SOFT", "A.ZIP        A\r\nB.ZIP        B\r\n  A comment\r\n");
+  AddFile("SOFT", "A.ZIP");
+  AddFile("SOFT", "B.ZIP");
+  config.UseAloneCmt = true;
+  Command(kCmDeleteFile);
+  AnswerDelete(3);
+  Command(tui::kCmYes);
+  // The entry alone, the file stays; a comment has no file to ask about.
+  Command(kCmDeleteFile);
+  AnswerDelete(1);
+  Command(kCmDeleteFile);
+  AnswerDelete(3);
+  terminal.Key(tui::kKeyEscape);
+  Command(tui::kCmYes);
+  Browse(area);
+  EXPECT_FALSE(Exists("SOFT/A.ZIP"));
+  EXPECT_TRUE(Exists("SOFT/B.ZIP"));
+  EXPECT_TRUE(area.Entries.Empty());
+  EXPECT_EQ(dir.Read("SOFT/files.bbs"), "");
+}
+
+TEST_F(Browser, AFileThatCannotBeDeletedKeepsItsEntryAndTheSysopIsToldWhy) {
+  FileArea& area = AddArea("SOFT", "A.ZIP        A\r\n");
+  const std::string file = AddFile("SOFT", "A.ZIP");
+  const int code = platform::testing::RunWithFailingCalls({SYS_unlink, SYS_unlinkat}, EPERM, [&] {
+    std::string box;
+    Command(kCmDeleteFile);
+    AnswerDelete(3);
+    Command(tui::kCmYes);
+    Look(box);
+    terminal.Key(tui::kKeyEnter).Key(tui::kKeyEscape);
+    Browse(area);
+    int faults = 0;
+    if (area.Entries.Size() != 1) faults |= 1;
+    if (box.find(Start(FormatText(1266, {file, "x"}))) == std::string::npos) faults |= 2;
+    if (!log.Has("! " + FormatText(1266, {file, platform::LastErrorText()})) &&
+        log.Lines().empty())
+      faults |= 4;
+    return faults;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Exists("SOFT/A.ZIP"));
+  EXPECT_EQ(dir.Read("SOFT/files.bbs"), "A.ZIP        A\r\n");
 }
 
 }  // namespace

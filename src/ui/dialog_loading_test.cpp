@@ -65,7 +65,8 @@ const std::vector<DialogLayout>& Dialogs() {
       {"SETUP_FAPI", 1038, {}, 4},
       {"SETUP_EPROC", 1034, {}, 774},
       {"DEL_FD", 1002, {}, sizeof(std::uintptr_t) + 4},
-      {"HATCH", 1015, {"editor", "input", "input", "input", "input"}, 4 * 129},
+      // Its texts hold 255 characters: a path or a tag that long is not cut.
+      {"HATCH", 1015, {"editor", "input", "input", "input", "input"}, 4 * 256},
   };
   return kDialogs;
 }

@@ -64,7 +64,7 @@ TEST_F(Application, EveryMenuCommandOfALaterPartNamesItselfInABox) {
     int downs;
     const char* name;
   };
-  const Case cases[] = {{0, 1, "Выпустить файл в эху"},  {1, 0, "Файловые области"}, {1, 1, "Файловые эхи"},
+  const Case cases[] = {{1, 0, "Файловые области"}, {1, 1, "Файловые эхи"},
                         {1, 2, "Линки"},                 {1, 3, "Файл областей"},    {2, 0, "Адреса и почта"},
                         {2, 8, "Списки других узлов"},   {3, 0, "Файлы DIZ"},        {3, 6, "Исключения"}};
   for (const Case& c : cases) {
