@@ -1,3 +1,4 @@
 # The interactive mode on a real terminal, in tmux.
 arbolet_e2e(ui_screen ui_screen.py)
 arbolet_e2e(ui_imports ui_imports.py)
+arbolet_e2e(ui_hatch ui_hatch.py)

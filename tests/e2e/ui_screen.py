@@ -156,6 +156,11 @@ def test_every_menu_command(koi8, luit):
                     check(ok is not None, what + " runs the shell", screen.text())
                     back = screen.wait_for("Alt-X Выход", 10)
                     check(back is not None, what + ": the screen comes back after the shell", screen.text())
+                elif command == 318:
+                    ok = screen.wait_for("Выпуск файла в эху", 10)
+                    check(ok is not None, what + " opens the hatch dialog", screen.text())
+                    screen.keys("Escape")
+                    screen.wait_for(lambda s: "Выпуск файла в эху" not in s, 5)
                 elif command in (25, 26, 7, 4):
                     # Window commands: without windows there is nothing to do.
                     after = screen.settle()
