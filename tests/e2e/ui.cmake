@@ -2,3 +2,4 @@
 arbolet_e2e(ui_screen ui_screen.py)
 arbolet_e2e(ui_imports ui_imports.py)
 arbolet_e2e(ui_hatch ui_hatch.py)
+arbolet_e2e(ui_browser ui_browser.py)

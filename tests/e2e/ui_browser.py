@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The file-area browser on a real terminal (tmux), reached as the sysop
+reaches it: Areas / File areas, the area in the list, then its Files
+button. Each case checks the disk after Alt-X:
+  - a description edited and saved with Yes is in files.bbs, the old list
+    is the first backup;
+  - a file moved to another area is in that area's directory, and both
+    lists say so;
+  - a file deleted with its entry is gone from the directory and the list.
+The file-area list comes with the area editors; a build without it shows
+its "not ready" box, and the script then says so and skips.
+"""
+
+import os
+import sys
+
+from gen_support import GenHome, catalogue_text
+from peers import SKIPPED, Peers
+from tmux_screen import Screen
+
+failures = []
+not_built = []
+
+
+def check(condition, what, screen=None):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+        if screen:
+            print(screen)
+    return condition
+
+
+def plain(text):
+    return text.replace("~", "")
+
+
+def node():
+    home = GenHome()
+    home.keys["Files.Bbs"]["BAK_Level"] = "1"
+    soft = home.file("files", "soft")
+    other = home.file("files", "other")
+    home.add_area("Soft", [soft], os.path.join(soft, "files.bbs"))
+    home.add_area("Other", [other], os.path.join(other, "files.bbs"))
+    home.write("files/soft/files.bbs",
+               "ALPHA.ZIP    Первый файл\r\nBETA.ZIP     Второй файл\r\nGAMMA.ZIP    Третий файл\r\n")
+    home.write("files/other/files.bbs", "OMEGA.ZIP    Чужой файл\r\n")
+    for name in ("ALPHA.ZIP", "BETA.ZIP", "GAMMA.ZIP"):
+        home.write(os.path.join("files", "soft", name), b"contents of " + name.encode())
+    home.write("files/other/OMEGA.ZIP", b"omega")
+    home.write_config()
+    home.write_area_control_file()
+    return home
+
+
+def past_about(screen):
+    if not check(screen.wait_for("Arbolet 2.20/[Linux]") is not None, "the About window", screen.text()):
+        return False
+    screen.keys("Space")
+    return check(screen.wait_for(lambda s: "Arbolet 2.20/[Linux]" not in s, 5) is not None,
+                 "a key closes the About window", screen.text())
+
+
+def open_browser(screen, downs):
+    """Areas / File areas, the area `downs` rows down, Files (the fourth
+    button after the list). False when the browser did not open."""
+    screen.keys("F10", "Right", "Enter")
+    not_ready = plain(catalogue_text(1226, "")).strip()
+    shown = screen.wait_for(lambda s: not_ready in s or "Файловые области" in s, 10)
+    if shown is not None and not_ready in shown:
+        not_built.append("the file-area list")
+        screen.keys("Enter")
+        return False
+    if not check(shown is not None, "Areas / File areas opens the list", screen.text()):
+        return False
+    screen.keys(*(["Down"] * downs), "Tab", "Tab", "Tab", "Tab", "Space")
+    return check(screen.wait_for("Описание", 10) is not None, "the Files button opens the browser", screen.text())
+
+
+def leave(screen, what):
+    """Out of the area list, and Alt-X (a question about the area base is
+    answered No: the browser changes the lists, not the base)."""
+    screen.keys("Escape")
+    screen.wait_for(lambda s: "Файловые области" not in s, 5)
+    screen.keys("M-x")
+    asked = screen.wait_for(lambda s: "EXIT=" in s or plain(catalogue_text(825))[:20] in s, 20)
+    if asked is not None and "EXIT=" not in asked:
+        screen.keys("Н")
+    check(screen.exit_code() == 0, what + ": Alt-X ends the run", screen.text())
+
+
+def test_edit_a_description():
+    print("-- edit a description and save it")
+    home = node()
+    before = home.read_bytes("files/soft/files.bbs")
+    with Screen(home.path) as screen:
+        if past_about(screen) and open_browser(screen, 0):
+            # Shift-Tab from the list reaches the editor; Ctrl-Y empties
+            # its one line.
+            screen.keys("Down", "BTab", "C-y")
+            screen.type("Новое описание")
+            screen.keys("Enter")
+            screen.type("вторая строка")
+            screen.keys("Tab", "Escape")
+            question = screen.wait_for(catalogue_text(214)[:20], 10)
+            check(question is not None, "closing asks whether to save (text 214)", screen.text())
+            screen.keys("Д")
+            screen.wait_for(lambda s: "Описание" not in s, 5)
+        leave(screen, "edit")
+    if not_built:
+        return home.close()
+    listing = home.read("files/soft/files.bbs")
+    check("BETA.ZIP     Новое описание\r\n             вторая строка\r\n" in listing,
+          "the edited description is in files.bbs:\n" + listing)
+    check("ALPHA.ZIP    Первый файл\r\n" in listing and "GAMMA.ZIP    Третий файл\r\n" in listing,
+          "the other entries stay:\n" + listing)
+    check(home.exists("files/soft/files.BA1") and home.read_bytes("files/soft/files.BA1") == before,
+          "the old list is the first backup")
+    home.close()
+
+
+def test_move_a_file():
+    print("-- move a file to another area")
+    home = node()
+    with Screen(home.path) as screen:
+        if past_about(screen) and open_browser(screen, 0):
+            # GAMMA.ZIP, then Move (the second button after the list), then
+            # the second area of the picker.
+            screen.keys("Down", "Down", "Tab", "Tab", "Space")
+            picker = screen.wait_for("Выбор области", 10)
+            if check(picker is not None, "Move opens the area picker", screen.text()):
+                screen.keys("Down", "Enter")
+                screen.wait_for(lambda s: "Выбор области" not in s, 5)
+            screen.keys("Escape")
+            closed = screen.wait_for(lambda s: "Описание" not in s, 5)
+            check(closed is not None, "after a move nothing is left to save: no question", screen.text())
+        leave(screen, "move")
+    if not_built:
+        return home.close()
+    check(not home.exists("files/soft/GAMMA.ZIP"), "the file left its area")
+    check(home.exists("files/other/GAMMA.ZIP") and home.read_bytes("files/other/GAMMA.ZIP") == b"contents of GAMMA.ZIP",
+          "the file is in the other area's directory, whole")
+    soft = home.read("files/soft/files.bbs")
+    other = home.read("files/other/files.bbs")
+    check("GAMMA.ZIP" not in soft and "ALPHA.ZIP" in soft and "BETA.ZIP" in soft, "the source list lost it:\n" + soft)
+    check("GAMMA.ZIP    Третий файл\r\n" in other and "OMEGA.ZIP" in other, "the target list has it:\n" + other)
+    home.close()
+
+
+def test_delete_a_file():
+    print("-- delete an entry with its file")
+    home = node()
+    with Screen(home.path) as screen:
+        if past_about(screen) and open_browser(screen, 0):
+            # ALPHA.ZIP, Delete (the third button); the second check box
+            # deletes the file too; OK, then Yes to text 208.
+            screen.keys("Tab", "Tab", "Tab", "Space")
+            box = screen.wait_for("Удалить файл с диска", 10)
+            if check(box is not None, "Delete opens its dialog", screen.text()):
+                screen.keys("Down", "Space", "Enter")
+                sure = screen.wait_for(catalogue_text(208, "ALPHA.ZIP")[:20], 10)
+                check(sure is not None, "deleting the file is asked again (text 208)", screen.text())
+                screen.keys("Д")
+            screen.keys("Escape")
+            question = screen.wait_for(catalogue_text(214)[:20], 10)
+            check(question is not None, "closing asks whether to save the list", screen.text())
+            screen.keys("Д")
+            screen.wait_for(lambda s: "Описание" not in s, 5)
+        leave(screen, "delete")
+    if not_built:
+        return home.close()
+    check(not home.exists("files/soft/ALPHA.ZIP"), "the file is gone from the directory")
+    listing = home.read("files/soft/files.bbs")
+    check("ALPHA.ZIP" not in listing and "BETA.ZIP" in listing and "GAMMA.ZIP" in listing,
+          "the list lost only its entry:\n" + listing)
+    home.close()
+
+
+if __name__ == "__main__":
+    peers = Peers()
+    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
+        sys.exit(peers.verdict(0))
+    for step in (test_edit_a_description, test_move_a_file, test_delete_a_file):
+        step()
+        if not_built:
+            break
+    if not_built and not failures:
+        print("SKIPPED: the browser is reached through %s, which this build does not have yet" % not_built[0])
+        sys.exit(SKIPPED)
+    sys.exit(peers.verdict(len(failures)))
