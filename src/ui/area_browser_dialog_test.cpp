@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "filebase/area_lists.h"
@@ -495,8 +496,12 @@ TEST_F(Browser, AFileThatCannotBeDeletedKeepsItsEntryAndTheSysopIsToldWhy) {
     int faults = 0;
     if (area.Entries.Size() != 1) faults |= 1;
     if (box.find(Start(FormatText(1266, {file, "x"}))) == std::string::npos) faults |= 2;
-    if (!log.Has("! " + FormatText(1266, {file, platform::LastErrorText()})) &&
-        log.Lines().empty())
+    // The reason follows the path.
+    const std::string said = "! " + FormatText(1266, {file, ""});
+    const auto lines = log.Lines();
+    if (std::none_of(lines.begin(), lines.end(), [&](const std::string& line) {
+          return line.size() > said.size() && line.compare(0, said.size(), said) == 0;
+        }))
       faults |= 4;
     return faults;
   });
