@@ -104,6 +104,7 @@ TEST_F(HatchScreen, TheRecordGoesToTheHatchCoreAndTheBoxNamesTheTic) {
   Look(box);
   terminal.Key(tui::kKeyEnter);
   EXPECT_EQ(Hatch(), "");
+  EXPECT_TRUE(log.Has("* " + GetText(403)));
   EXPECT_EQ(Inbound(), (std::vector<std::string>{"000100ab.tic", "release.zip"}));
   const std::string tic = dir.Read("in/000100ab.tic");
   EXPECT_NE(tic.find("Area BETA\r\nFile release.zip\r\n"), std::string::npos) << tic;

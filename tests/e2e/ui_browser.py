@@ -12,9 +12,10 @@ its "not ready" box, and the script then says so and skips.
 """
 
 import os
+import re
 import sys
 
-from gen_support import GenHome, catalogue_text
+from gen_support import SOURCE_DIR, GenHome, catalogue_text
 from peers import SKIPPED, Peers
 from tmux_screen import Screen
 
@@ -33,6 +34,28 @@ def check(condition, what, screen=None):
 
 def plain(text):
     return text.replace("~", "")
+
+
+SELECTABLE = ("button", "input", "listbox", "editor", "checkboxes", "radiobuttons")
+
+
+def tabs_to(layout, command):
+    """How many Tabs lead from the list (or from the first control after
+    it) of the resource layout `layout` to its button with `command`: the
+    controls of a layout come in Tab order."""
+    lines, inside = [], False
+    with open(os.path.join(SOURCE_DIR, "resources", "arbolet.res.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if re.fullmatch(r"\[[A-Z0-9_]+\]", line):
+                inside = line == "[%s]" % layout
+            elif inside and line.split() and line.split()[0] in SELECTABLE and "disabled" not in line.split():
+                lines.append(line)
+    start = next(i for i, line in enumerate(lines) if line.split()[0] == "listbox")
+    for i, line in enumerate(lines[start:]):
+        if re.search(r"\bcommand=%d\b" % command, line):
+            return i
+    raise RuntimeError("no button %d in %s" % (command, layout))
 
 
 def node():
@@ -62,8 +85,8 @@ def past_about(screen):
 
 
 def open_browser(screen, downs):
-    """Areas / File areas, the area `downs` rows down, Files (the fourth
-    button after the list). False when the browser did not open."""
+    """Areas / File areas, the area `downs` rows down, its Files button.
+    False when the browser did not open."""
     screen.keys("F10", "Right", "Enter")
     not_ready = plain(catalogue_text(1226, "")).strip()
     shown = screen.wait_for(lambda s: not_ready in s or "Файловые области" in s, 10)
@@ -73,7 +96,7 @@ def open_browser(screen, downs):
         return False
     if not check(shown is not None, "Areas / File areas opens the list", screen.text()):
         return False
-    screen.keys(*(["Down"] * downs), "Tab", "Tab", "Tab", "Tab", "Space")
+    screen.keys(*(["Down"] * downs), *(["Tab"] * tabs_to("FILE_AREAS", 150)), "Space")
     return check(screen.wait_for("Описание", 10) is not None, "the Files button opens the browser", screen.text())
 
 
@@ -124,9 +147,8 @@ def test_move_a_file():
     home = node()
     with Screen(home.path) as screen:
         if past_about(screen) and open_browser(screen, 0):
-            # GAMMA.ZIP, then Move (the second button after the list), then
-            # the second area of the picker.
-            screen.keys("Down", "Down", "Tab", "Tab", "Space")
+            # GAMMA.ZIP, then Move, then the second area of the picker.
+            screen.keys("Down", "Down", *(["Tab"] * tabs_to("AREA_PANE", 201)), "Space")
             picker = screen.wait_for("Выбор области", 10)
             if check(picker is not None, "Move opens the area picker", screen.text()):
                 screen.keys("Down", "Enter")
@@ -152,9 +174,9 @@ def test_delete_a_file():
     home = node()
     with Screen(home.path) as screen:
         if past_about(screen) and open_browser(screen, 0):
-            # ALPHA.ZIP, Delete (the third button); the second check box
-            # deletes the file too; OK, then Yes to text 208.
-            screen.keys("Tab", "Tab", "Tab", "Space")
+            # ALPHA.ZIP, Delete; the second check box deletes the file too;
+            # OK, then Yes to text 208.
+            screen.keys(*(["Tab"] * tabs_to("AREA_PANE", 202)), "Space")
             box = screen.wait_for("Удалить файл с диска", 10)
             if check(box is not None, "Delete opens its dialog", screen.text()):
                 screen.keys("Down", "Space", "Enter")
