@@ -31,7 +31,7 @@ using tui::View;
 
 // Each dialog of the program: its placeholders' kinds in order, and the
 // size of its data record once the placeholders are the program's controls
-// (lists that transfer nothing, input lines of 128 characters).
+// (lists that transfer nothing, input lines as long as the resource's).
 struct DialogLayout {
   const char* name;
   std::uint16_t help;
@@ -44,10 +44,12 @@ const std::vector<DialogLayout>& Dialogs() {
       {"FILE_AREAS", 1011, {"list"}, 0},
       {"AREA_PANE", 1006, {"param", "editor", "list"}, sizeof(std::uintptr_t)},
       {"SELECT_AREA", 1001, {"list"}, 0},
-      {"SETUP_AREA", 1005, {"input"}, 749},
+      // Names, paths and tags in fields of 255 characters, security levels
+      // in fields of 20.
+      {"SETUP_AREA", 1005, {"input"}, 5 * 256 + 5 * 4 + 4 * 21},
       {"FILE_ECHOES", 1013, {"list"}, 0},
       {"SELECT_ECHO", 1014, {"list"}, 0},
-      {"SETUP_FE", 1012, {"input"}, 266},
+      {"SETUP_FE", 1012, {"input"}, 2 * 256 + 2 * 4},
       {"SELECT_HOST", 1009, {"param", "list", "text"}, sizeof(std::uintptr_t)},
       {"SEL_LINKS", 1008, {"list"}, 0},
       {"SETUP_LINK", 1035, {"list"}, 266},
