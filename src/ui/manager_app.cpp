@@ -18,7 +18,9 @@
 #include "tui/status_line.h"
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
+#include "ui/area_list_dialog.h"
 #include "ui/dialog_loading.h"
+#include "ui/echo_list_dialog.h"
 #include "ui/hatch_dialog.h"
 
 namespace arbolet::ui {
@@ -158,6 +160,12 @@ bool ManagerApp::RunCommand(tui::Command command) {
     case kCmHatch:
       if (Config* config = CurrentConfig()) HatchFromDialog(*this, *config, LoadAreaBase());
       return true;
+    case kCmFileAreas:
+      OpenFileAreas();
+      return true;
+    case kCmFileEchoes:
+      OpenFileEchoes();
+      return true;
     case kCmSetupFapi:
     case kCmSetupFtn:
     case kCmChooseAreaFile:
@@ -171,10 +179,8 @@ bool ManagerApp::RunCommand(tui::Command command) {
     case kCmSetupScan:
     case kCmSetupPoster:
     case kCmSetupFinder:
-    case kCmFileAreas:
     case kCmSetupEchoProc:
     case kCmSetupLinks:
-    case kCmFileEchoes:
     case kCmEditForget:
     case kCmSetupAvail:
     case kCmEditExclude:
@@ -183,6 +189,25 @@ bool ManagerApp::RunCommand(tui::Command command) {
     default:
       return false;
   }
+}
+
+void ManagerApp::OpenFileAreas() {
+  // The browser and the import come with later parts of the program.
+  EditAreas(*this, LoadAreaBase(), [this](FileArea&) { NotReady(kCmBrowseArea); },
+            [this] {
+              NotReady(kCmImportAreas);
+              return false;
+            });
+}
+
+void ManagerApp::OpenFileEchoes() {
+  Config* config = CurrentConfig();
+  if (!config) return;
+  EditEchoes(*this, LoadAreaBase(), *config, [this](FileArea&) { NotReady(kCmBrowseEchoArea); },
+             [this] {
+               NotReady(kCmImportEchoes);
+               return false;
+             });
 }
 
 void ManagerApp::Generate() {

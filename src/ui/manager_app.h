@@ -40,6 +40,10 @@ class ManagerApp : public tui::Program {
   // The list generation run, as the GEN mode does it, on the screen's
   // status box.
   virtual void Generate();
+  // The lists of file areas and of file echoes, on the area base (loaded
+  // when it is not yet).
+  void OpenFileAreas();
+  void OpenFileEchoes();
   // The box for a command whose dialog comes with a later part of the
   // program: catalogue text 1226 with the command's menu text.
   void NotReady(tui::Command command);

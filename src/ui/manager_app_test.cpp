@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/area_base.h"
+#include "config/config.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
@@ -19,6 +21,8 @@
 #include "tui/menu_bar.h"
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
+#include "ui/area_list_dialog.h"
+#include "ui/echo_list_dialog.h"
 
 namespace arbolet::ui {
 namespace {
@@ -64,9 +68,8 @@ TEST_F(Application, EveryMenuCommandOfALaterPartNamesItselfInABox) {
     int downs;
     const char* name;
   };
-  const Case cases[] = {{1, 0, "Файловые области"}, {1, 1, "Файловые эхи"},
-                        {1, 2, "Линки"},                 {1, 3, "Файл областей"},    {2, 0, "Адреса и почта"},
-                        {2, 8, "Списки других узлов"},   {3, 0, "Файлы DIZ"},        {3, 6, "Исключения"}};
+  const Case cases[] = {{1, 2, "Линки"},          {1, 3, "Файл областей"},       {2, 0, "Адреса и почта"},
+                        {2, 8, "Списки других узлов"}, {3, 0, "Файлы DIZ"}, {3, 6, "Исключения"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string box;
@@ -78,6 +81,41 @@ TEST_F(Application, EveryMenuCommandOfALaterPartNamesItselfInABox) {
     EXPECT_NE(box.find(Cp866("Эта часть программы ещё не готова:")), std::string::npos);
     EXPECT_NE(box.find(Cp866(c.name)), std::string::npos);
   }
+}
+
+// The two lists open on the area base of the current configuration, which
+// the first of them loads.
+TEST_F(Application, TheMenuOpensTheListsOfAreasAndEchoesOnTheAreaBase) {
+  testing_support::TempDir dir;
+  Config config;
+  config.FileAreaCtl = dir.Write("FileArea.Ctl",
+                                 "[FileArea]\r\nName 'One'\r\n[FileArea]\r\nName 'Two'\r\n"
+                                 ";#[FileEcho]\r\n;#EchoTag 'ECHO'\r\n;#Area 'Two'\r\n");
+  SetCurrentConfig(&config);
+  struct Reset {
+    ~Reset() {
+      CloseAreaBase();
+      SetCurrentConfig(nullptr);
+    }
+  } reset;
+  int areas = -1, echoes = -1;
+  std::string not_ready;
+  terminal.Key(tui::kKeyF10).Key(tui::kKeyRight).Key(tui::kKeyEnter).Then([&] {
+    if (auto* list = dynamic_cast<AreaListDialog*>(app.TopView())) areas = list->List()->Range();
+  });
+  // Files of an area: the browser comes with a later part.
+  terminal.Push(tui::Event::Message(tui::kEventCommand, kCmBrowseArea)).Then([&] { not_ready = ScreenText(); });
+  terminal.Key(tui::kKeyEnter).Key(tui::kKeyEscape);
+  terminal.Key(tui::kKeyF10).Key(tui::kKeyRight).Key(tui::kKeyDown).Key(tui::kKeyEnter).Then([&] {
+    if (auto* list = dynamic_cast<EchoListDialog*>(app.TopView())) echoes = list->List()->Range();
+  });
+  terminal.Key(tui::kKeyEscape);
+  Run();
+  EXPECT_EQ(areas, 2);
+  EXPECT_EQ(echoes, 1);
+  EXPECT_NE(not_ready.find(Cp866("Эта часть программы ещё не готова:")), std::string::npos) << not_ready;
+  ASSERT_TRUE(CurrentAreaBase());
+  EXPECT_FALSE(CurrentAreaBase()->Modified);
 }
 
 TEST_F(Application, CommandsOutsideTheTableDoNothing) {
