@@ -60,15 +60,22 @@ class Group : public View {
   // Runs `view` (which has no owner yet) modally inside this group: inserts
   // it, runs it until it ends, removes it and leaves it with the caller.
   // Returns the command that ended it.
+  // The view that was current before it comes back as current, focused:
+  // a modal dialog that ran another one takes the keys again.
   template <typename T>
   Command ExecView(std::unique_ptr<T>& view) {
+    View* before = current_;
     T* raw = Insert(std::move(view));
     struct Back {
       Group* group;
       T* raw;
       std::unique_ptr<T>& owner;
-      ~Back() { owner.reset(static_cast<T*>(group->Remove(raw).release())); }
-    } back{this, raw, view};
+      View* before;
+      ~Back() {
+        owner.reset(static_cast<T*>(group->Remove(raw).release()));
+        if (before && group->IndexOf(before) >= 0) group->SetCurrent(before, SelectMode::kNormal);
+      }
+    } back{this, raw, view, before};
     return ExecInserted(*raw);
   }
   // Runs a subview of this group modally.

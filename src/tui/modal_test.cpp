@@ -151,3 +151,49 @@ TEST(ProgramLoop, AResizedTerminalLaysTheBarsAndTheDesktopOutAgain) {
 
 }  // namespace
 }  // namespace arbolet::tui
+
+namespace arbolet::tui {
+namespace {
+
+// A dialog whose button 300 runs another dialog from inside its own modal
+// run, and whose button 301 counts its presses.
+class Nesting : public Dialog {
+ public:
+  Nesting() : Dialog(Rect(0, 0, 40, 10), "Outer") {}
+  int presses = 0;
+  void HandleEvent(Event& event) override {
+    Dialog::HandleEvent(event);
+    if (event.what != kEventCommand) return;
+    if (event.message.command == 300) {
+      auto inner = std::make_unique<Dialog>(Rect(5, 2, 30, 8), "Inner");
+      inner->Insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "OK", kCmOk, kButtonIsDefault));
+      Root()->ExecuteDialog(inner);
+      ClearEvent(event);
+    } else if (event.message.command == 301) {
+      ++presses;
+      ClearEvent(event);
+    }
+  }
+};
+
+TEST(ModalRun, AfterANestedDialogTheOuterOneTakesTheKeysAgain) {
+  TestScreen s;
+  auto outer = std::make_unique<Nesting>();
+  auto* nest = outer->Insert(std::make_unique<Button>(Rect(2, 2, 14, 4), "Nest", 300, kButtonNormal));
+  outer->Insert(std::make_unique<Button>(Rect(16, 2, 26, 4), "Count", 301, kButtonNormal));
+  outer->SetCurrent(nest, SelectMode::kNormal);
+  Nesting* raw = outer.get();
+  bool focused_after = false;
+  // Space on Nest runs the inner dialog, Enter ends it; Tab and Space then
+  // press Count, twice over.
+  s.terminal.Type(" ").Key(kKeyEnter).Then([&] { focused_after = nest->GetState(kStateFocused); });
+  s.terminal.Key(kKeyTab).Type(" ").Key(kKeyTab).Type(" ").Key(kKeyEnter).Key(kKeyTab).Type(" ");
+  s.terminal.Key(kKeyEscape);
+  EXPECT_EQ(s.program.ExecuteDialog(outer), kCmCancel);
+  EXPECT_TRUE(focused_after);
+  EXPECT_EQ(raw->presses, 2);
+  EXPECT_TRUE(s.terminal.ScriptDone());
+}
+
+}  // namespace
+}  // namespace arbolet::tui
