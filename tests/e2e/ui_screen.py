@@ -161,6 +161,13 @@ def test_every_menu_command(koi8, luit):
                     check(ok is not None, what + " opens the hatch dialog", screen.text())
                     screen.keys("Escape")
                     screen.wait_for(lambda s: "Выпуск файла в эху" not in s, 5)
+                elif command in (313, 316):
+                    # The lists of areas and echoes have tests of their own
+                    # (ui_editors.py); here they open and close.
+                    ok = screen.wait_for(lambda s: "Импорт" in s and not_ready not in s, 10)
+                    check(ok is not None, what + " opens its list", screen.text())
+                    screen.keys("Escape")
+                    screen.wait_for(lambda s: "Импорт" not in s, 5)
                 elif command in (25, 26, 7, 4):
                     # Window commands: without windows there is nothing to do.
                     after = screen.settle()
