@@ -379,6 +379,7 @@ TEST_F(AreaEditors, WithNoAreasDeleteEditAndFilesDoNothingAndInsMakesTheFirst) {
   bool browsed = false;
   bool box_seen = false;
   terminal.Key(tui::kKeyDelete).Then([&] { box_seen = Top<AreaListDialog>() == nullptr; });
+  terminal.Key(tui::kKeyShift | tui::kKeyDown).Key(tui::kKeyShift | tui::kKeyUp);
   Command(kCmEditArea);
   Command(kCmBrowseArea);
   terminal.Then([&] { box_seen = box_seen || Top<AreaListDialog>() == nullptr; });

@@ -116,7 +116,8 @@ void EchoDialog::HandleEvent(tui::Event& event) {
 bool EchoDialog::Valid(tui::Command command) {
   if (command != tui::kCmOk) return tui::Dialog::Valid(command);
   if (const std::optional<std::string> problem = Problem(CurrentRecord())) {
-    if (tui::Program* program = Root()) tui::MessageBox(*program, *problem, tui::MessageBoxKind::kError, tui::kMessageOk);
+    if (tui::Program* program = Root())
+      tui::MessageBox(*program, *problem, tui::MessageBoxKind::kError, tui::kMessageOk);
     return false;
   }
   return tui::Dialog::Valid(command);
