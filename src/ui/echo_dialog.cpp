@@ -1,5 +1,7 @@
 #include "ui/echo_dialog.h"
 
+#include <algorithm>
+
 #include "config/stored_text.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
@@ -81,13 +83,18 @@ EchoRecord EchoDialog::CurrentRecord() const {
 }
 
 std::optional<std::string> EchoDialog::Problem(const EchoRecord& record) const {
+  // What the echo holds already passes: it came from the file, or the
+  // writer will say why it cannot go back.
   const std::string tag = EchoTagOf(record);
-  if (std::optional<std::string> problem = StoredTextProblem(tag, {.Required = true}))
-    return FormatText(1246, {"EchoTag", *problem});
+  if (tag != echo_.EchoTag)
+    if (std::optional<std::string> problem = StoredTextProblem(tag, {.Required = true}))
+      return FormatText(1246, {"EchoTag", *problem});
   if (const FileEcho* other = base_.FindEcho(tag); other && other != &echo_) return GetText(255);
-  for (const std::string& hook : edits_.Hooks)
+  for (const std::string& hook : edits_.Hooks) {
+    if (std::ranges::find(echo_.Hooks, hook) != echo_.Hooks.end()) continue;
     if (std::optional<std::string> problem = StoredTextProblem(hook, {.Required = true}))
       return FormatText(1246, {"Hook", *problem});
+  }
   return std::nullopt;
 }
 

@@ -248,6 +248,24 @@ TEST_F(EchoEditors, AHookThatWouldNotReadBackIsRefusedAndTheEchoKeepsItsHooks) {
   EXPECT_EQ(Echo("BETA").Hooks, std::vector<std::string>{"*.txt cat"});
 }
 
+TEST_F(EchoEditors, ATagAndHooksTheEchoAlreadyHoldsPassUnchecked) {
+  // Read from a file this program could have written: quotes and ";"
+  // inside quoted values.
+  std::unique_ptr<FileEcho> beta = base.TakeEcho(Echo("BETA"));
+  beta->EchoTag = "O'NEIL";
+  beta->Hooks = {"*.txt sh -c 'a;b'"};
+  base.AddEcho(std::move(beta));
+  base.Modified = false;
+  terminal.Key(tui::kKeyDown);  // O'NEIL sorts after DELTA
+  Command(kCmEditEcho);
+  Command(tui::kCmOk);
+  terminal.Key(tui::kKeyEscape);
+  RunList();
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"DELTA", "O'NEIL"}));
+  EXPECT_EQ(Echo("O'NEIL").Hooks, std::vector<std::string>{"*.txt sh -c 'a;b'"});
+  EXPECT_TRUE(base.Modified);  // OK sets the flag
+}
+
 TEST_F(EchoEditors, NoAreaInTheHostPickerLeavesTheEchoWithoutOneAndTheFieldShowsTheNoAreaText) {
   Echo("BETA").Area = soft;
   std::string before, after;
