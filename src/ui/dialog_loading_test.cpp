@@ -63,7 +63,7 @@ const std::vector<DialogLayout>& Dialogs() {
       {"SETUP_SCAN", 1028, {}, 71},
       {"SETUP_POSTER", 1033, {"list"}, 687},
       {"SETUP_FINDER", 1037, {"list"}, 687},
-      {"SETUP_DIZ", 1022, {"list", "input"}, 129},
+      {"SETUP_DIZ", 1022, {"list", "input"}, 256},
       {"SETUP_FAPI", 1038, {}, 4},
       {"SETUP_EPROC", 1034, {}, 774},
       {"DEL_FD", 1002, {}, sizeof(std::uintptr_t) + 4},

@@ -11,7 +11,9 @@ namespace arbolet::ui {
 
 namespace {
 
-constexpr int kLineLength = 128;
+// As long as a stored text may be: a string focused and put back with
+// Replace comes back whole.
+constexpr int kLineLength = 255;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor of a list of strings (resource "SETUP_DIZ"): the list and an
-// input line of 128 characters. It edits the list in place: Append (107)
+// input line of 255 characters. It edits the list in place: Append (107)
 // adds the input's text as the last string, Replace (106) puts it in place
 // of the focused string (or appends to an empty list), Insert (104, Ins)
 // puts an empty string before the focused one, Delete (105, Del) removes

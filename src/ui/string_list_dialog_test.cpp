@@ -81,6 +81,19 @@ TEST_F(StringLists, InsAndDelInTheListWorkAndCancelKeepsTheChanges) {
   EXPECT_EQ(strings, (std::vector<std::string>{"a", "", "c"}));
 }
 
+TEST_F(StringLists, AStringOf255CharactersIsShownWholeAndReplacedWhole) {
+  const std::string long_one(255, 'x');
+  std::vector<std::string> strings = {"a", long_one};
+  std::string shown;
+  terminal.Key(tui::kKeyDown).Then(
+      [&] { shown = dynamic_cast<StringListDialog*>(program.TopView())->Input()->Text(); });
+  Command(kCmReplaceItem);
+  terminal.Key(tui::kKeyEscape);
+  EditStringList(program, 1022, strings, "T");
+  EXPECT_EQ(shown, long_one);
+  EXPECT_EQ(strings, (std::vector<std::string>{"a", long_one}));
+}
+
 TEST_F(StringLists, DeletingTheLastStringKeepsTheFocusInsideTheList) {
   std::vector<std::string> strings = {"a", "b"};
   int focused = -1;
