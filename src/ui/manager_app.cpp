@@ -22,6 +22,7 @@
 #include "ui/dialog_loading.h"
 #include "ui/echo_list_dialog.h"
 #include "ui/hatch_dialog.h"
+#include "ui/import_dialogs.h"
 
 namespace arbolet::ui {
 
@@ -192,22 +193,18 @@ bool ManagerApp::RunCommand(tui::Command command) {
 }
 
 void ManagerApp::OpenFileAreas() {
-  // The browser and the import come with later parts of the program.
-  EditAreas(*this, LoadAreaBase(), [this](FileArea&) { NotReady(kCmBrowseArea); },
-            [this] {
-              NotReady(kCmImportAreas);
-              return false;
-            });
+  AreaBase& base = LoadAreaBase();
+  // The browser comes with a later part of the program.
+  EditAreas(*this, base, [this](FileArea&) { NotReady(kCmBrowseArea); },
+            [this, &base] { return RunAreaImport(*this, UI(), base); });
 }
 
 void ManagerApp::OpenFileEchoes() {
   Config* config = CurrentConfig();
   if (!config) return;
-  EditEchoes(*this, LoadAreaBase(), *config, [this](FileArea&) { NotReady(kCmBrowseEchoArea); },
-             [this] {
-               NotReady(kCmImportEchoes);
-               return false;
-             });
+  AreaBase& base = LoadAreaBase();
+  EditEchoes(*this, base, *config, [this](FileArea&) { NotReady(kCmBrowseEchoArea); },
+             [this, config, &base] { return RunEchoImport(*this, UI(), *config, base); });
 }
 
 void ManagerApp::Generate() {
