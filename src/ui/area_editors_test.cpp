@@ -66,7 +66,7 @@ class AreaEditors : public ::testing::Test {
       dialog->SetData(RecordOf(record));
     });
   }
-  void RunList(BrowseArea browse = {}, RunImport import = {}) {
+  void RunList(FilesAction browse = {}, ImportAction import = {}) {
     EditAreas(program, base, std::move(browse), std::move(import));
     EXPECT_TRUE(terminal.ScriptDone());
   }

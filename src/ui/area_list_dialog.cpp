@@ -24,7 +24,7 @@ std::string NewAreaName(const AreaBase& base) {
   return name;
 }
 
-AreaListDialog::AreaListDialog(AreaBase& base, BrowseArea browse, RunImport import)
+AreaListDialog::AreaListDialog(AreaBase& base, FilesAction browse, ImportAction import)
     : tui::Dialog(tui::Rect(), ""), base_(base), browse_(std::move(browse)), import_(std::move(import)) {}
 
 void AreaListDialog::Attach() { list_ = ReplacePlaceholder(std::make_unique<AreaList>(base_.Areas()), *this); }
@@ -102,7 +102,7 @@ bool AreaListDialog::Valid(tui::Command command) {
   return tui::Dialog::Valid(command);
 }
 
-void EditAreas(tui::Program& program, AreaBase& base, BrowseArea browse, RunImport import) {
+void EditAreas(tui::Program& program, AreaBase& base, FilesAction browse, ImportAction import) {
   auto dialog = AdoptDialog(std::make_unique<AreaListDialog>(base, std::move(browse), std::move(import)),
                             LoadDialog("FILE_AREAS", kHelpAreaList));
   dialog->Attach();

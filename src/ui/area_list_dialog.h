@@ -23,7 +23,7 @@ inline constexpr tui::Command kCmImportAreas = 152;
 
 class AreaListDialog : public tui::Dialog {
  public:
-  AreaListDialog(AreaBase& base, BrowseArea browse, RunImport import);
+  AreaListDialog(AreaBase& base, FilesAction browse, ImportAction import);
 
   // Replaces the placeholder of the adopted dialog with the list.
   void Attach();
@@ -41,8 +41,8 @@ class AreaListDialog : public tui::Dialog {
   void Import();
 
   AreaBase& base_;
-  BrowseArea browse_;
-  RunImport import_;
+  FilesAction browse_;
+  ImportAction import_;
   AreaList* list_ = nullptr;
   bool changed_ = false;
 };
@@ -52,6 +52,6 @@ class AreaListDialog : public tui::Dialog {
 std::string NewAreaName(const AreaBase& base);
 
 // Loads the list of areas and runs it on `base`.
-void EditAreas(tui::Program& program, AreaBase& base, BrowseArea browse, RunImport import);
+void EditAreas(tui::Program& program, AreaBase& base, FilesAction browse, ImportAction import);
 
 }  // namespace arbolet::ui

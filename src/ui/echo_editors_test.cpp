@@ -78,7 +78,7 @@ class EchoEditors : public ::testing::Test {
     });
   }
   void TypeTag(const std::string& tag) { ChangeRecord([tag](EchoRecord& r) { SetFieldText(r.Tag, tag); }); }
-  void RunList(BrowseArea browse = {}, RunImport import = {}) {
+  void RunList(FilesAction browse = {}, ImportAction import = {}) {
     EditEchoes(program, base, config, std::move(browse), std::move(import));
     EXPECT_TRUE(terminal.ScriptDone());
   }

@@ -24,7 +24,7 @@ std::string NewEchoTag(const AreaBase& base) {
   return tag;
 }
 
-EchoListDialog::EchoListDialog(AreaBase& base, const Config& config, BrowseArea browse, RunImport import)
+EchoListDialog::EchoListDialog(AreaBase& base, const Config& config, FilesAction browse, ImportAction import)
     : tui::Dialog(tui::Rect(), ""), base_(base), config_(config), browse_(std::move(browse)),
       import_(std::move(import)) {}
 
@@ -99,7 +99,7 @@ bool EchoListDialog::Valid(tui::Command command) {
   return tui::Dialog::Valid(command);
 }
 
-void EditEchoes(tui::Program& program, AreaBase& base, const Config& config, BrowseArea browse, RunImport import) {
+void EditEchoes(tui::Program& program, AreaBase& base, const Config& config, FilesAction browse, ImportAction import) {
   auto dialog = AdoptDialog(std::make_unique<EchoListDialog>(base, config, std::move(browse), std::move(import)),
                             LoadDialog("FILE_ECHOES", kHelpEchoList));
   dialog->Attach();

@@ -22,7 +22,7 @@ inline constexpr tui::Command kCmImportEchoes = 202;
 
 class EchoListDialog : public tui::Dialog {
  public:
-  EchoListDialog(AreaBase& base, const Config& config, BrowseArea browse, RunImport import);
+  EchoListDialog(AreaBase& base, const Config& config, FilesAction browse, ImportAction import);
 
   // Replaces the placeholder of the adopted dialog with the list.
   void Attach();
@@ -42,8 +42,8 @@ class EchoListDialog : public tui::Dialog {
 
   AreaBase& base_;
   const Config& config_;
-  BrowseArea browse_;
-  RunImport import_;
+  FilesAction browse_;
+  ImportAction import_;
   EchoList* list_ = nullptr;
   bool changed_ = false;
 };
@@ -53,6 +53,6 @@ class EchoListDialog : public tui::Dialog {
 std::string NewEchoTag(const AreaBase& base);
 
 // Loads the list of echoes and runs it on `base`.
-void EditEchoes(tui::Program& program, AreaBase& base, const Config& config, BrowseArea browse, RunImport import);
+void EditEchoes(tui::Program& program, AreaBase& base, const Config& config, FilesAction browse, ImportAction import);
 
 }  // namespace arbolet::ui

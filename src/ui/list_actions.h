@@ -10,8 +10,8 @@
 namespace arbolet::ui {
 
 // Opens the file browser on the area.
-using BrowseArea = std::function<void(FileArea&)>;
-// Runs an import; true when it changed the area base.
-using RunImport = std::function<bool()>;
+using FilesAction = std::function<void(FileArea&)>;
+// Runs an import; true when the list is to be read again from the base.
+using ImportAction = std::function<bool()>;
 
 }  // namespace arbolet::ui

@@ -18,6 +18,7 @@
 #include "tui/status_line.h"
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
+#include "ui/area_browser_dialog.h"
 #include "ui/area_list_dialog.h"
 #include "ui/dialog_loading.h"
 #include "ui/echo_list_dialog.h"
@@ -193,9 +194,10 @@ bool ManagerApp::RunCommand(tui::Command command) {
 }
 
 void ManagerApp::OpenFileAreas() {
+  Config* config = CurrentConfig();
+  if (!config) return;
   AreaBase& base = LoadAreaBase();
-  // The browser comes with a later part of the program.
-  EditAreas(*this, base, [this](FileArea&) { NotReady(kCmBrowseArea); },
+  EditAreas(*this, base, [this, config, &base](FileArea& area) { BrowseArea(*this, *config, base, &area); },
             [this, &base] { return RunAreaImport(*this, UI(), base); });
 }
 
@@ -203,7 +205,7 @@ void ManagerApp::OpenFileEchoes() {
   Config* config = CurrentConfig();
   if (!config) return;
   AreaBase& base = LoadAreaBase();
-  EditEchoes(*this, base, *config, [this](FileArea&) { NotReady(kCmBrowseEchoArea); },
+  EditEchoes(*this, base, *config, [this, config, &base](FileArea& area) { BrowseArea(*this, *config, base, &area); },
              [this, config, &base] { return RunEchoImport(*this, UI(), *config, base); });
 }
 

@@ -21,6 +21,7 @@
 #include "tui/menu_bar.h"
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
+#include "ui/area_browser_dialog.h"
 #include "ui/area_list_dialog.h"
 #include "ui/echo_list_dialog.h"
 
@@ -88,9 +89,11 @@ TEST_F(Application, EveryMenuCommandOfALaterPartNamesItselfInABox) {
 TEST_F(Application, TheMenuOpensTheListsOfAreasAndEchoesOnTheAreaBase) {
   testing_support::TempDir dir;
   Config config;
-  config.FileAreaCtl = dir.Write("FileArea.Ctl",
-                                 "[FileArea]\r\nName 'One'\r\n[FileArea]\r\nName 'Two'\r\n"
-                                 ";#[FileEcho]\r\n;#EchoTag 'ECHO'\r\n;#Area 'Two'\r\n");
+  const std::string one = dir.Path() + "/one/";
+  dir.Write("one/files.bbs", "HELLO.TXT  Hello\r\n");
+  config.FileAreaCtl = dir.Write("FileArea.Ctl", "[FileArea]\r\nName 'One'\r\nDLPath " + one + "\r\nFileList " + one +
+                                                     "files.bbs\r\n[FileArea]\r\nName 'Two'\r\n"
+                                                     ";#[FileEcho]\r\n;#EchoTag 'ECHO'\r\n;#Area 'Two'\r\n");
   SetCurrentConfig(&config);
   struct Reset {
     ~Reset() {
@@ -99,13 +102,15 @@ TEST_F(Application, TheMenuOpensTheListsOfAreasAndEchoesOnTheAreaBase) {
     }
   } reset;
   int areas = -1, echoes = -1;
-  std::string not_ready;
+  std::string browsed;
   terminal.Key(tui::kKeyF10).Key(tui::kKeyRight).Key(tui::kKeyEnter).Then([&] {
     if (auto* list = dynamic_cast<AreaListDialog*>(app.TopView())) areas = list->List()->Range();
   });
-  // Files of an area: the browser comes with a later part.
-  terminal.Push(tui::Event::Message(tui::kEventCommand, kCmBrowseArea)).Then([&] { not_ready = ScreenText(); });
-  terminal.Key(tui::kKeyEnter).Key(tui::kKeyEscape);
+  // Files: the browser on the focused area.
+  terminal.Push(tui::Event::Message(tui::kEventCommand, kCmBrowseArea)).Then([&] {
+    if (auto* browser = dynamic_cast<AreaBrowserDialog*>(app.TopView())) browsed = browser->Title();
+  });
+  terminal.Key(tui::kKeyEscape).Key(tui::kKeyEscape);
   terminal.Key(tui::kKeyF10).Key(tui::kKeyRight).Key(tui::kKeyDown).Key(tui::kKeyEnter).Then([&] {
     if (auto* list = dynamic_cast<EchoListDialog*>(app.TopView())) echoes = list->List()->Range();
   });
@@ -113,7 +118,7 @@ TEST_F(Application, TheMenuOpensTheListsOfAreasAndEchoesOnTheAreaBase) {
   Run();
   EXPECT_EQ(areas, 2);
   EXPECT_EQ(echoes, 1);
-  EXPECT_NE(not_ready.find(Cp866("Эта часть программы ещё не готова:")), std::string::npos) << not_ready;
+  EXPECT_EQ(browsed, "One");
   ASSERT_TRUE(CurrentAreaBase());
   EXPECT_FALSE(CurrentAreaBase()->Modified);
 }
