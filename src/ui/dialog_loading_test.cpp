@@ -22,7 +22,16 @@
 #include "tui/memory_terminal.h"
 #include "tui/scroll_bar.h"
 #include "tui/static_text.h"
+#include "ui/avail_setup_dialog.h"
+#include "ui/bbs_setup_dialog.h"
+#include "ui/eproc_setup_dialog.h"
+#include "ui/fapi_setup_dialog.h"
+#include "ui/ftn_setup_dialog.h"
+#include "ui/gfil_setup_dialog.h"
+#include "ui/link_setup_dialog.h"
 #include "ui/pick_list.h"
+#include "ui/post_setup_dialog.h"
+#include "ui/scan_setup_dialog.h"
 
 namespace arbolet::ui {
 namespace {
@@ -31,7 +40,8 @@ using tui::View;
 
 // Each dialog of the program: its placeholders' kinds in order, and the
 // size of its data record once the placeholders are the program's controls
-// (lists that transfer nothing, input lines as long as the resource's).
+// (lists that transfer nothing, input lines as long as the resource's; the
+// setup dialogs' records are those the program transfers).
 struct DialogLayout {
   const char* name;
   std::uint16_t help;
@@ -52,20 +62,20 @@ const std::vector<DialogLayout>& Dialogs() {
       {"SETUP_FE", 1012, {"input"}, 2 * 256 + 2 * 4},
       {"SELECT_HOST", 1009, {"param", "list", "text"}, sizeof(std::uintptr_t)},
       {"SEL_LINKS", 1008, {"list"}, 0},
-      {"SETUP_LINK", 1035, {"list"}, 266},
-      {"SETUP_AVAIL", 1036, {"list"}, 262},
+      {"SETUP_LINK", 1035, {"list"}, sizeof(LinkRecord)},
+      {"SETUP_AVAIL", 1036, {"list"}, sizeof(AvailRecord)},
       {"IMP_AREA", 1016, {}, 4},
       {"IMP_ECHO", 1017, {}, 4},
       {"IMP_LINKS", 1018, {}, 4},
-      {"SETUP_FTN", 1019, {}, 471},
-      {"SETUP_BBS", 1020, {}, 33},
-      {"SETUP_GFIL", 1021, {}, 774},
-      {"SETUP_SCAN", 1028, {}, 71},
-      {"SETUP_POSTER", 1033, {"list"}, 687},
-      {"SETUP_FINDER", 1037, {"list"}, 687},
+      {"SETUP_FTN", 1019, {}, sizeof(FtnRecord)},
+      {"SETUP_BBS", 1020, {}, sizeof(BbsRecord)},
+      {"SETUP_GFIL", 1021, {}, sizeof(GfilRecord)},
+      {"SETUP_SCAN", 1028, {}, sizeof(ScanRecord)},
+      {"SETUP_POSTER", 1033, {"list"}, sizeof(PostRecord)},
+      {"SETUP_FINDER", 1037, {"list"}, sizeof(PostRecord)},
       {"SETUP_DIZ", 1022, {"list", "input"}, 256},
-      {"SETUP_FAPI", 1038, {}, 4},
-      {"SETUP_EPROC", 1034, {}, 774},
+      {"SETUP_FAPI", 1038, {}, sizeof(FapiRecord)},
+      {"SETUP_EPROC", 1034, {}, sizeof(EprocRecord)},
       {"DEL_FD", 1002, {}, sizeof(std::uintptr_t) + 4},
       // Its texts hold 255 characters: a path or a tag that long is not cut.
       {"HATCH", 1015, {"editor", "input", "input", "input", "input"}, 4 * 256},

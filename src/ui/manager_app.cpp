@@ -19,11 +19,22 @@
 #include "ui/about_window.h"
 #include "ui/app_commands.h"
 #include "ui/area_browser_dialog.h"
+#include "ui/area_file_choice.h"
 #include "ui/area_list_dialog.h"
+#include "ui/avail_setup_dialog.h"
+#include "ui/bbs_setup_dialog.h"
 #include "ui/dialog_loading.h"
 #include "ui/echo_list_dialog.h"
+#include "ui/eproc_setup_dialog.h"
+#include "ui/fapi_setup_dialog.h"
+#include "ui/ftn_setup_dialog.h"
+#include "ui/gfil_setup_dialog.h"
 #include "ui/hatch_dialog.h"
 #include "ui/import_dialogs.h"
+#include "ui/link_setup_dialog.h"
+#include "ui/post_setup_dialog.h"
+#include "ui/scan_setup_dialog.h"
+#include "ui/string_list_sections.h"
 
 namespace arbolet::ui {
 
@@ -186,7 +197,7 @@ bool ManagerApp::RunCommand(tui::Command command) {
     case kCmEditForget:
     case kCmSetupAvail:
     case kCmEditExclude:
-      NotReady(command);
+      RunSetup(command);
       return true;
     default:
       return false;
@@ -207,6 +218,32 @@ void ManagerApp::OpenFileEchoes() {
   AreaBase& base = LoadAreaBase();
   EditEchoes(*this, base, *config, [this, config, &base](FileArea& area) { BrowseArea(*this, *config, base, &area); },
              [this, config, &base] { return RunEchoImport(*this, UI(), *config, base); });
+}
+
+void ManagerApp::RunSetup(tui::Command command) {
+  Config* config = CurrentConfig();
+  if (!config) return;
+  switch (command) {
+    case kCmSetupFtn: RunFtnSetup(*this, *config); break;
+    case kCmSetupBbs: RunBbsSetup(*this, *config); break;
+    case kCmSetupFapi: RunFapiSetup(*this, *config); break;
+    case kCmSetupGfil: RunGfilSetup(*this, *config); break;
+    case kCmSetupScan: RunScanSetup(*this, *config); break;
+    case kCmSetupEchoProc: RunEprocSetup(*this, *config); break;
+    case kCmChooseAreaFile: ChooseAreaFile(*this, *config); break;
+    case kCmSetupLinks: RunLinkSetup(*this, *config, [this] { return ImportLinks(); }); break;
+    case kCmSetupAvail: RunAvailSetup(*this, *config); break;
+    case kCmSetupPoster: RunPostSetup(*this, *config, PostKind::kPoster); break;
+    case kCmSetupFinder: RunPostSetup(*this, *config, PostKind::kFinder); break;
+    default:
+      if (IsStringListCommand(command)) EditStringListSection(*this, *config, command);
+      break;
+  }
+}
+
+bool ManagerApp::ImportLinks() {
+  NotReady(kCmSetupLinks);
+  return false;
 }
 
 void ManagerApp::Generate() {

@@ -44,6 +44,10 @@ class ManagerApp : public tui::Program {
   // when it is not yet).
   void OpenFileAreas();
   void OpenFileEchoes();
+  // The setup dialogs and editors of the configuration.
+  void RunSetup(tui::Command command);
+  // The import of the links dialog; true when it added links.
+  virtual bool ImportLinks();
   // The box for a command whose dialog comes with a later part of the
   // program: catalogue text 1226 with the command's menu text.
   void NotReady(tui::Command command);

@@ -30,8 +30,6 @@ namespace {
 
 const std::string kBuiltHelp = std::string(ARBOLET_BIN_DIR) + "/arbolet.hlp";
 
-// A UTF-8 text of the test in CP866, as the screen holds it.
-std::string Cp866(const char* utf8) { return platform::FromSystem(utf8).value(); }
 
 class Application : public ::testing::Test {
  protected:
@@ -61,27 +59,6 @@ TEST_F(Application, TheMenuBarAndTheStatusLineAreTheResourcesAndTheCatalogues) {
   EXPECT_EQ(seen.RowText(0).substr(0, 48), "  Файл  Области  Настройка  Списки  Окно  Помощь"_oem);
   EXPECT_EQ(seen.RowText(24).substr(0, 34), " F1 Помощь  F10 Меню  Alt-X Выход "_oem);
   EXPECT_EQ(seen.At(1, 24).attribute, 0x74);
-}
-
-TEST_F(Application, EveryMenuCommandOfALaterPartNamesItselfInABox) {
-  struct Case {
-    int rights;
-    int downs;
-    const char* name;
-  };
-  const Case cases[] = {{1, 2, "Линки"},          {1, 3, "Файл областей"},       {2, 0, "Адреса и почта"},
-                        {2, 8, "Списки других узлов"}, {3, 0, "Файлы DIZ"}, {3, 6, "Исключения"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string box;
-    terminal.Key(tui::kKeyF10);
-    for (int i = 0; i < c.rights; ++i) terminal.Key(tui::kKeyRight);
-    for (int i = 0; i < c.downs; ++i) terminal.Key(tui::kKeyDown);
-    terminal.Key(tui::kKeyEnter).Then([&] { box = ScreenText(); }).Key(tui::kKeyEnter);
-    Run();
-    EXPECT_NE(box.find(Cp866("Эта часть программы ещё не готова:")), std::string::npos);
-    EXPECT_NE(box.find(Cp866(c.name)), std::string::npos);
-  }
 }
 
 // The two lists open on the area base of the current configuration, which

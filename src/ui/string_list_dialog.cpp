@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/user_interface.h"
+#include "text/error.h"
 #include "tui/input_line.h"
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
@@ -40,6 +42,18 @@ void StringListDialog::HandleEvent(tui::Event& event) {
   if (event.what != tui::kEventCommand) return;
   const std::string text = input_->Text();
   std::vector<std::string>& strings = *strings_;
+  const tui::Command command = event.message.command;
+  if (check_ && (command == kCmAppendItem || command == kCmReplaceItem)) {
+    try {
+      check_(text);
+    } catch (const Abort&) {
+      throw;
+    } catch (const Error& e) {
+      ClearEvent(event);
+      ReportError(e.Text());
+      return;
+    }
+  }
   const auto append = [&] {
     strings.push_back(text);
     list_->SetRange(static_cast<int>(strings.size()));
@@ -80,10 +94,11 @@ void StringListDialog::HandleEvent(tui::Event& event) {
 }
 
 void EditStringList(tui::Program& program, std::uint16_t help_context, std::vector<std::string>& strings,
-                    std::string title) {
+                    std::string title, StringListDialog::Check check) {
   auto dialog = AdoptDialog(std::make_unique<StringListDialog>(), LoadDialog("SETUP_DIZ", help_context));
   dialog->Attach(strings);
   dialog->SetTitle(std::move(title));
+  dialog->SetCheck(std::move(check));
   ExecuteDialog(program, std::move(dialog));
 }
 

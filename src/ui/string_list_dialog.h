@@ -6,8 +6,11 @@
 // puts an empty string before the focused one, Delete (105, Del) removes
 // the focused string. Focusing a string copies it into the input line.
 // There is no data record; changes stay even when the dialog is cancelled.
+// A check, when given, sees each text before Append or Replace store it; a
+// text it refuses (Error) is reported and the list stays as it was.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +32,15 @@ class StringListDialog : public tui::Dialog {
   // Replaces the two placeholders of the adopted dialog: the list of
   // `strings` and the input line.
   void Attach(std::vector<std::string>& strings);
+  using Check = std::function<void(std::string_view)>;
+  void SetCheck(Check check) { check_ = std::move(check); }
   PickList* List() const { return list_; }
   tui::InputLine* Input() const { return input_; }
 
   void HandleEvent(tui::Event& event) override;
 
  private:
+  Check check_;
   std::vector<std::string>* strings_ = nullptr;
   PickList* list_ = nullptr;
   tui::InputLine* input_ = nullptr;
@@ -43,6 +49,6 @@ class StringListDialog : public tui::Dialog {
 // Loads "SETUP_DIZ" with the help context, adopts it, sets the title and
 // runs it on `strings`.
 void EditStringList(tui::Program& program, std::uint16_t help_context, std::vector<std::string>& strings,
-                    std::string title);
+                    std::string title, StringListDialog::Check check = {});
 
 }  // namespace arbolet::ui

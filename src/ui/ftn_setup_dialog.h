@@ -1,0 +1,31 @@
+#pragma once
+// The FidoNet settings ("SETUP_FTN"): the node's and the robot's addresses,
+// the offset from universal time, the mailer's directories and the packet
+// password.
+
+#include "config/config.h"
+#include "tui/program.h"
+#include "ui/setup_record.h"
+
+namespace arbolet::ui {
+
+struct FtnRecord {
+  RecordText<kAddressText> PrimaryAddr;
+  RecordText<kAddressText> RobotAddr;
+  RecordText<kNumberText> UTC;
+  RecordText<kLongText> Inbound;
+  RecordText<kLongText> Outbound;
+  RecordText<kLongText> Netmail;
+  RecordText<kLongText> PktPassword;
+};
+
+FtnRecord FtnRecordOf(const Config& config);
+// The configuration with the record's values, all checked; Error for the
+// first that does not do (setup_values.h).
+Config WithFtnRecord(const Config& config, const FtnRecord& record);
+
+// Runs the dialog; on OK the configuration takes every value and is marked
+// modified. True when it did.
+bool RunFtnSetup(tui::Program& program, Config& config);
+
+}  // namespace arbolet::ui

@@ -1,0 +1,38 @@
+#include "ui/settings_dialog.h"
+
+#include "shell/user_interface.h"
+#include "text/error.h"
+#include "tui/commands.h"
+#include "ui/dialog_loading.h"
+
+namespace arbolet::ui {
+
+SettingsDialog::SettingsDialog() : tui::Dialog(tui::Rect(), "") {}
+
+bool SettingsDialog::Valid(tui::Command command) {
+  if (!tui::Dialog::Valid(command)) return false;
+  if ((command != tui::kCmOk && command != tui::kCmYes) || !check_) return true;
+  std::vector<std::uint8_t> record(DataSize());
+  GetData(record);
+  try {
+    check_(record);
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& e) {
+    ReportError(e.Text());
+    return false;
+  }
+  return true;
+}
+
+bool RunSettingsDialog(tui::Program& program, std::string_view name, std::uint16_t help_context, tui::Record record,
+                       SettingsDialog::Check check) {
+  auto dialog = AdoptDialog(std::make_unique<SettingsDialog>(), LoadDialog(name, help_context));
+  if (dialog->DataSize() != record.size())
+    throw Error("dialog " + std::string(name) + ": the record has " + std::to_string(record.size()) +
+                " bytes, the dialog " + std::to_string(dialog->DataSize()));
+  dialog->SetCheck(std::move(check));
+  return ExecuteDialog(program, std::move(dialog), record) == tui::kCmOk;
+}
+
+}  // namespace arbolet::ui
