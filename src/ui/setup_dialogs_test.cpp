@@ -8,6 +8,7 @@
 #include "filebase/area_lists.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
+#include "text/cp866_literal.h"
 #include "tui/input_line.h"
 #include "ui/app_commands.h"
 #include "ui/area_file_choice.h"
@@ -355,6 +356,37 @@ TEST_F(SetupDialogs, AConfigurationSavedAfterEveryDialogLoadsBackEqual) {
   EXPECT_EQ(config.CD_Timeout, 90);
   EXPECT_EQ(config.HatchPw, "it's;mine, 'a ; b'");
   EXPECT_EQ(config.RobotAddr, (FtnAddress{2, 5021, 3, 7}));
+}
+
+TEST_F(SetupDialogs, EverySetupCommandOfTheMenuOpensItsDialog) {
+  struct Case {
+    int rights;
+    int downs;
+    std::string title;
+  };
+  const Case cases[] = {
+      {1, 2, std::string("Линки"_oem)},          {1, 3, GetText(600)},           {2, 0, std::string("Адреса и почта"_oem)},
+      {2, 1, std::string("Списки описаний"_oem)}, {2, 2, std::string("Имена файлов"_oem)},     {2, 3, std::string("Генерация списков"_oem)},
+      {2, 4, std::string("Сканер"_oem)},         {2, 5, std::string("Пути файловых эх"_oem)}, {2, 6, std::string("Анонсы новых файлов"_oem)},
+      {2, 7, std::string("Файндер"_oem)},        {2, 8, std::string("Списки файлов других узлов"_oem)},
+      {3, 0, GetText(602)},         {3, 1, GetText(603)},           {3, 2, GetText(604)},
+      {3, 3, GetText(605)},         {3, 4, GetText(606)},           {3, 5, GetText(608)},
+      {3, 6, GetText(614)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rights * 10 + c.downs);
+    std::string screen;
+    Key(tui::kKeyF10);
+    for (int i = 0; i < c.rights; ++i) Key(tui::kKeyRight);
+    for (int i = 0; i < c.downs; ++i) Key(tui::kKeyDown);
+    Key(tui::kKeyEnter).Then([&] { screen = Screen(); }).Key(tui::kKeyEscape).Key(tui::kKeyAlt | 'X');
+    EXPECT_EQ(app.Run(), tui::kCmQuit);
+    EXPECT_NE(screen.find(" " + c.title + " "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(FormatText(1226, {""})), std::string::npos);
+  }
+  // Nothing was changed but the string lists, which are marked in any case.
+  EXPECT_EQ(config.PrimaryAddr, (FtnAddress{2, 5020, 1, 0}));
+  EXPECT_EQ(config.Links.size(), 2u);
 }
 
 }  // namespace

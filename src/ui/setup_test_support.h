@@ -5,6 +5,7 @@
 // installed; keys to drive a dialog and the log to read its errors back.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "config/area_base.h"
@@ -37,6 +38,17 @@ class SetupFixture {
   SetupFixture& Retype(const std::string& text);
   SetupFixture& Command(tui::Command command);
   SetupFixture& Then(std::function<void()> action);
+  // Puts a record into the fields of the open dialog of type `Dialog`, as
+  // if the sysop had typed it.
+  template <typename Dialog, typename T>
+  SetupFixture& Fields(const T& record) {
+    return Then([this, record] {
+      T copy = record;
+      auto* dialog = dynamic_cast<Dialog*>(app.TopView());
+      if (!dialog) throw std::runtime_error("the dialog is not open");
+      dialog->SetData(tui::Record(reinterpret_cast<std::uint8_t*>(&copy), sizeof(T)));
+    });
+  }
 
   // True when a log line contains `text` (both CP866).
   bool Logged(const std::string& text) const;
