@@ -20,6 +20,8 @@ from tmux_screen import Screen, koi8_locale
 
 SOURCE_DIR = os.environ.get("ARBOLET_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 failures = []
+# The commands of the setup dialogs (tested in ui_setup.py).
+SETUP_COMMANDS = (190, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 314, 315, 317, 322, 324)
 
 
 def check(condition, what, screen=None):
@@ -168,6 +170,11 @@ def test_every_menu_command(koi8, luit):
                     check(ok is not None, what + " opens its list", screen.text())
                     screen.keys("Escape")
                     screen.wait_for(lambda s: "Импорт" not in s, 5)
+                elif command in SETUP_COMMANDS:
+                    # The setup dialogs: each opens, and Esc closes it.
+                    after = screen.settle()
+                    check(not_ready not in after, what + " opens its dialog", after)
+                    screen.keys("Escape")
                 elif command in (25, 26, 7, 4):
                     # Window commands: without windows there is nothing to do.
                     after = screen.settle()
@@ -179,6 +186,9 @@ def test_every_menu_command(koi8, luit):
                     screen.keys("Enter")
                 screen.wait_for(lambda s: not_ready not in s, 5)
         screen.keys("M-x")
+        # The string-list editors mark the configuration changed.
+        if screen.wait_for(catalogue_text(500), 5) is not None:
+            screen.keys("Н")
         check(screen.exit_code() == 0, "Alt-X after every command", screen.text())
     home.close()
 
