@@ -149,11 +149,13 @@ void LinkSetupDialog::Delete() {
   if (MessageBox(FormatText(655, {link->Address.ToText()}), MessageKind::kConfirmation,
                  kButtonYes | kButtonNo | kButtonCancel) != MessageResult::kYes)
     return;
+  // The base first: one that cannot be loaded leaves the link in place.
+  AreaBase& base = LoadAreaBase();
   config_->Links.erase(config_->Links.begin() + list_->Focused());
   config_->Modified = true;
   list_->Reload();
   Fill();
-  LoadAreaBase().RemoveUndefinedLinks(*config_);
+  base.RemoveUndefinedLinks(*config_);
 }
 
 void LinkSetupDialog::HandleEvent(tui::Event& event) {
@@ -164,18 +166,27 @@ void LinkSetupDialog::HandleEvent(tui::Event& event) {
     return;
   }
   if (event.what != tui::kEventCommand) return;
-  switch (event.message.command) {
-    case kCmReplaceItem: ClearEvent(event); Apply(); break;
-    case kCmAppendItem: ClearEvent(event); Add(); break;
-    case kCmDeleteItem: ClearEvent(event); Delete(); break;
-    case kCmImport:
-      ClearEvent(event);
-      if (import_ && import_()) {
-        list_->Reload();
-        Fill();
-      }
-      break;
-    default: break;
+  const tui::Command command = event.message.command;
+  if (command != kCmReplaceItem && command != kCmAppendItem && command != kCmDeleteItem && command != kCmImport)
+    return;
+  ClearEvent(event);
+  // An area base that cannot be loaded is reported; the dialog stays.
+  try {
+    switch (command) {
+      case kCmReplaceItem: Apply(); break;
+      case kCmAppendItem: Add(); break;
+      case kCmDeleteItem: Delete(); break;
+      default:
+        if (import_ && import_()) {
+          list_->Reload();
+          Fill();
+        }
+        break;
+    }
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& e) {
+    ReportError(e.Text());
   }
 }
 

@@ -94,6 +94,19 @@ TEST_F(ListSetup, ANewAddressMovesTheLinkAndItsSubscriptionsAndKeepsTheRest) {
   EXPECT_EQ(again.FindEcho("ONE")->Uplinks, (AddressSet{{2, 5020, 30, 0}}));
 }
 
+TEST_F(ListSetup, ApplyingTheSameAddressChangesTheRestAndLeavesTheSubscriptions) {
+  Fields<LinkSetupDialog>(LinkFields("2:5020/10", "new", kBoxPause, kImm)).Command(kCmReplaceItem)
+      .Key(tui::kKeyEscape);
+  RunLinks();
+  ASSERT_EQ(config.Links.size(), 2u);
+  EXPECT_EQ(config.Links[0].Password, "new");
+  EXPECT_EQ(config.Links[0].Flags, kPause);
+  EXPECT_EQ(config.Links[0].Flavour, kImm);
+  // The base was not even needed.
+  EXPECT_EQ(CurrentAreaBase(), nullptr);
+  EXPECT_EQ(Echo().Uplinks, (AddressSet{{2, 5020, 10, 0}}));
+}
+
 TEST_F(ListSetup, AddingNeedsANewAddressAndAPassword) {
   Fields<LinkSetupDialog>(LinkFields("2:5020/40", "")).Command(kCmAppendItem).Key(tui::kKeyEnter)
       .Fields<LinkSetupDialog>(LinkFields("2:5020/10", "x")).Command(kCmAppendItem).Key(tui::kKeyEnter)
