@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
+#include "shell/text_helpers.h"
 
 namespace arbolet {
 
@@ -23,7 +24,9 @@ std::optional<std::string> StoredTextProblem(std::string_view text, StoredTextRu
   if (text.size() > kMaxText) return GetText(515);
   if (std::ranges::any_of(text, IsControl)) return GetText(1241);
   if (text.front() == ' ' || text.back() == ' ') return GetText(1245);
-  if (text.find(';') != std::string_view::npos) return GetText(1242);
+  const bool comment =
+      rules.MaskList ? CommentStart(text) != std::string_view::npos : text.find(';') != std::string_view::npos;
+  if (comment) return GetText(1242);
   if (text.find_first_of("'\"") != std::string_view::npos) return GetText(1243);
   if (rules.InRecordLine && text.find(',') != std::string_view::npos) return GetText(1244);
   if (rules.NoParentStep && text.find("..") != std::string_view::npos) return GetText(1283);

@@ -20,6 +20,10 @@ struct StoredTextRules {
   bool InRecordLine = false;  // a field of a line that the reader splits at ","
   bool NoParentStep = false;  // a name or tag that may become part of a path: no ".."
   bool OneWord = false;       // an echo tag, which requests and TICs carry as one word
+  // An item of the pattern and command lists ("*.txt;*.doc unzip -o"): a
+  // ";" right after other text separates masks and reads back as written;
+  // one at the start or after a blank still starts a comment.
+  bool MaskList = false;
 };
 
 // The rules of area names and echo tags that come from elsewhere (another
@@ -29,9 +33,10 @@ inline constexpr StoredTextRules kImportedNameRules{.Required = true, .NoParentS
 // The reason, as the sysop reads it, why `text` cannot be stored; nothing
 // when it can. Refused: an empty text when one is required (catalogue text
 // 1240), more than 255 characters (515), blanks at either end (1245),
-// control characters (1241), ";" (1242), quotes of either kind (1243), and
-// "," in a record line (1244), ".." where a parent step is refused (1283),
-// and a blank in a one-word text (1296).
+// control characters (1241), ";" (1242; in a mask list only where it
+// starts a comment), quotes of either kind (1243), and "," in a record line
+// (1244), ".." where a parent step is refused (1283), and a blank in a
+// one-word text (1296).
 std::optional<std::string> StoredTextProblem(std::string_view text, StoredTextRules rules = {});
 
 // The same for a directory that the loaders require to exist (a download

@@ -7,6 +7,7 @@
 
 #include "config/area_base.h"
 #include "config/area_control_file.h"
+#include "config/config.h"
 #include "config/config_test_support.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
@@ -41,6 +42,10 @@ TEST_F(StoredTexts, EachKindOfTextThatWouldNotReadBackIsRefusedWithItsReason) {
       {";lead", {}, 1242},
       {"Bob's", {}, 1243},
       {"say \"hi\"", {}, 1243},
+      {"*.txt;*.doc unzip -o", {.MaskList = true}, 0},
+      {"*.txt ;*.doc", {.MaskList = true}, 1242},
+      {";*.doc", {.MaskList = true}, 1242},
+      {"*.txt;*.doc", {}, 1242},
       {"a,b", {}, 0},
       {"a,b", {.InRecordLine = true}, 1244},
       {"\x8f\xe0\xa8\xa2\xa5\xe2 /files/x_1.zip", {.Required = true, .InRecordLine = true}, 0},
@@ -136,6 +141,22 @@ TEST_F(StoredTexts, EveryImportedNameItAcceptsReadsBackFromTheAreaControlFile) {
     EXPECT_EQ(back.Echoes()[0]->Area, back.Areas()[0].get());
   }
   EXPECT_GT(accepted, 200);
+}
+
+// A mask list's item that the check accepts comes back from the main
+// configuration as it went in.
+TEST_F(StoredTexts, AcceptedMaskListItemsReadBackFromTheConfiguration) {
+  testing_support::TempDir dir;
+  const std::string items[] = {"*.txt;*.doc unzip -o", "*.mp3;*.xm;*.mod melodex", "FILE_ID.DIZ", "a;b;c"};
+  Config config;
+  for (const std::string& item : items) {
+    ASSERT_FALSE(StoredTextProblem(item, {.Required = true, .MaskList = true})) << item;
+    config.Fetch.push_back(item);
+  }
+  config.Save(dir.File("arbolet.Cfg"));
+  Config back;
+  back.Load(dir.File("arbolet.Cfg"));
+  EXPECT_EQ(back.Fetch, config.Fetch);
 }
 
 }  // namespace
