@@ -2,7 +2,6 @@
 
 #include "config/config_lines.h"
 #include "config/program_path.h"
-#include "config/readable_text.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
@@ -10,6 +9,7 @@
 #include "text/error.h"
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
+#include "ui/setup_values.h"
 
 namespace arbolet::ui {
 
@@ -73,7 +73,7 @@ void AvailSetupDialog::Apply() {
   typed.FileName = record.FileName.Get();
   typed.Inactive = record.Flags.Has(kBoxInactive);
   try {
-    CheckReadable("FileName", typed.FileName, {TextPlace::kQuoted, true, 255, {}});
+    CheckStoredText("FileName", typed.FileName, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
     CheckAvailWritable("", typed);
   } catch (const Abort&) {
     throw;

@@ -20,7 +20,7 @@ void CheckOutputDirectory(std::string_view keyword, const std::string& name) {
   } catch (const Abort&) {
     throw;
   } catch (const Error& e) {
-    throw Error(FormatText(1310, {keyword, e.Text()}));
+    throw Error(FormatText(1246, {keyword, e.Text()}));
   }
 }
 

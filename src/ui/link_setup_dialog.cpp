@@ -2,13 +2,13 @@
 
 #include "config/area_base.h"
 #include "config/config_lines.h"
-#include "config/readable_text.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
+#include "ui/setup_values.h"
 
 namespace arbolet::ui {
 
@@ -101,7 +101,7 @@ std::optional<Link> LinkSetupDialog::Typed(bool adding) {
                                          FlagsOf(record.Flags.Get()));
   link.Flavour = static_cast<std::uint8_t>(std::min<std::uint32_t>(record.Flavour.Get(), kImm));
   try {
-    CheckReadable("Password", link.Password, {TextPlace::kQuoted, true, 255, {}});
+    CheckStoredText("Password", link.Password, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
     CheckLinkWritable("", link);
   } catch (const Abort&) {
     throw;

@@ -118,13 +118,13 @@ TEST_F(ListSetup, AddingNeedsANewAddressAndAPassword) {
   EXPECT_TRUE(Logged(FormatText(610, {"not an address"})));
   EXPECT_EQ(config.Links.size(), 2u);
 
-  Fields<LinkSetupDialog>(LinkFields(" 2:5020/15 ", "it's, ;x", kBoxAutoLink | kBoxPause, kDirect))
+  Fields<LinkSetupDialog>(LinkFields(" 2:5020/15 ", "pass word (1)", kBoxAutoLink | kBoxPause, kDirect))
       .Command(kCmAppendItem).Key(tui::kKeyEscape);
   RunLinks();
   ASSERT_EQ(config.Links.size(), 3u);
   const Link& added = config.Links[1];
   EXPECT_EQ(added.Address, (FtnAddress{2, 5020, 15, 0}));
-  EXPECT_EQ(added.Password, "it's, ;x");
+  EXPECT_EQ(added.Password, "pass word (1)");
   EXPECT_EQ(added.Flags, kAutoLink | kPause);
   EXPECT_EQ(added.Flavour, kDirect);
   // The line written reads back as the link.
@@ -132,7 +132,7 @@ TEST_F(ListSetup, AddingNeedsANewAddressAndAPassword) {
   SetBaseAddress({});
   back.Load(home.Write("back.Cfg", SavedConfig()));
   ASSERT_NE(back.FindLink(added.Address), nullptr);
-  EXPECT_EQ(back.FindLink(added.Address)->Password, "it's, ;x");
+  EXPECT_EQ(back.FindLink(added.Address)->Password, "pass word (1)");
 }
 
 TEST_F(ListSetup, APasswordTheFileWouldNotGiveBackIsRefusedWithItsReason) {
@@ -140,7 +140,7 @@ TEST_F(ListSetup, APasswordTheFileWouldNotGiveBackIsRefusedWithItsReason) {
   Fields<LinkSetupDialog>(LinkFields("2:5020/10", "tab\there", kBoxNotify, kCrash)).Command(kCmReplaceItem)
       .Key(tui::kKeyEnter).Key(tui::kKeyEscape);
   RunLinks();
-  EXPECT_TRUE(Logged(FormatText(1310, {"Password", FormatText(1312, {9})})));
+  EXPECT_TRUE(Logged(FormatText(1246, {"Password", GetText(1241)})));
   EXPECT_EQ(config.Links[0].Password, "ten");
 }
 
@@ -195,7 +195,7 @@ TEST_F(ListSetup, AvailApplyChecksTheAddressTheFileAndWhatTheFileCarries) {
   RunAvailSetup(app, config);
   EXPECT_TRUE(Logged(FormatText(657, {"2:5020/10"})));
   EXPECT_TRUE(Logged(FormatText(402, {"missing.lst"})));
-  EXPECT_TRUE(Logged(FormatText(1310, {"FileName", GetText(1311)})));
+  EXPECT_TRUE(Logged(FormatText(1246, {"FileName", GetText(1240)})));
   ASSERT_EQ(config.Avail.size(), 2u);
   EXPECT_EQ(config.Avail[0].Address, (FtnAddress{2, 5020, 99, 0}));
   EXPECT_EQ(config.Avail[0].FileName, "twenty.lst");
@@ -227,13 +227,13 @@ TEST_F(ListSetup, APosterEntryIsAppendedOnlyWhenEveryFieldDoes) {
       .Key(tui::kKeyEscape);
   RunPostSetup(app, config, PostKind::kPoster);
   EXPECT_TRUE(Logged(FormatText(610, {""})));
-  EXPECT_TRUE(Logged(FormatText(1310, {"From", GetText(1315)})));
-  EXPECT_TRUE(Logged(FormatText(1310, {"From", FormatText(1316, {35})})));
-  EXPECT_TRUE(Logged(FormatText(1310, {"Script", GetText(1311)})));
+  EXPECT_TRUE(Logged(FormatText(1246, {"From", GetText(1244)})));
+  EXPECT_TRUE(Logged(FormatText(1246, {"From", FormatText(1316, {35})})));
+  EXPECT_TRUE(Logged(FormatText(1246, {"Script", GetText(1240)})));
   EXPECT_EQ(config.Posters.size(), 1u);
   EXPECT_TRUE(config.Modified);  // in every case
 
-  Fields<PostSetupDialog>(PostFields(" Netmail ", "Robot", "2:5020/1.5", "Sysop", "2:5020/1", "News", "it's.Scr"))
+  Fields<PostSetupDialog>(PostFields(" Netmail ", "Robot", "2:5020/1.5", "Sysop", "2:5020/1", "News", "News.Scr"))
       .Command(kCmAppendItem)
       .Fields<PostSetupDialog>(PostFields("R50.NEW", "Robot", "1.5", "All", "", "New"))
       .Command(kCmReplaceItem)

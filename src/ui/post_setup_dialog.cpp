@@ -1,7 +1,6 @@
 #include "ui/post_setup_dialog.h"
 
 #include "config/config_lines.h"
-#include "config/readable_text.h"
 #include "ftn/message.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
@@ -11,6 +10,7 @@
 #include "ui/app_commands.h"
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
+#include "ui/setup_values.h"
 #include "ui/string_list_dialog.h"
 
 namespace arbolet::ui {
@@ -31,7 +31,7 @@ FtnAddress AddressOf(std::string_view text) {
 }
 
 void CheckField(std::string_view name, std::string_view text, std::size_t max_length, bool required) {
-  CheckReadable(name, text, {TextPlace::kField, required, max_length, {}});
+  CheckStoredText(name, text, {{.Required = required, .InRecordLine = true}, max_length, std::nullopt});
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ PostRequest PostRequestOf(const Config& config, const PostRecord& record, PostKi
   CheckField("Area", request.Area, 255, true);
   CheckField("From", request.From, Message::kMaxName, true);
   request.Orig = AddressOf(record.Orig.Get());
-  CheckReadable("Script", request.Script, {TextPlace::kQuoted, true, 255, {}});
+  CheckStoredText("Script", request.Script, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
   if (kind == PostKind::kFinder) {
     CheckFinderAreaWritable("Area", request);
     return request;
@@ -144,7 +144,9 @@ void PostSetupDialog::HandleEvent(tui::Event& event) {
       ClearEvent(event);
       config_->Modified = true;
       EditStringList(*program_, kHelpFinderRobots, config_->FinderRobots, GetText(607),
-                     [](std::string_view text) { CheckReadable("Robot", text, {TextPlace::kValue, false, 255, "Robot"}); });
+                     [](std::string_view text) {
+                       if (!text.empty()) CheckStoredText("Robot", text, {{}, 255, "Robot"});
+                     });
       std::erase_if(config_->FinderRobots, [](const std::string& text) { return text.empty(); });
       break;
     default: break;

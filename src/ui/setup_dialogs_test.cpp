@@ -99,10 +99,11 @@ TEST_F(SetupDialogs, FtnRefusesValuesTheFileOrThePacketWouldNotGiveBack) {
     std::string reason;
   };
   const Case cases[] = {
-      {6, "PA ;W", FormatText(1310, {"PktPassword", GetText(1314)})},
-      {6, "NINECHARS", FormatText(1310, {"PktPassword", FormatText(1316, {8})})},
-      {3, "in ", FormatText(1310, {"Inbound", GetText(1313)})},
-      {0, "", FormatText(1310, {"PrimaryAddr", GetText(1311)})},
+      {6, "PA;W", FormatText(1246, {"PktPassword", GetText(1242)})},
+      {6, "PA'W", FormatText(1246, {"PktPassword", GetText(1243)})},
+      {6, "NINECHARS", FormatText(1246, {"PktPassword", FormatText(1316, {8})})},
+      {3, "in ", FormatText(1246, {"Inbound", GetText(1245)})},
+      {0, "", FormatText(1246, {"PrimaryAddr", GetText(1240)})},
       {0, "2:x", "PrimaryAddr: "},
   };
   for (const Case& c : cases) {
@@ -208,7 +209,7 @@ TEST_F(SetupDialogs, GfilScanAndEprocStoreAllOrNothing) {
     record.AllFilesScript.Set("Missing.Scr");
     Enter(record).Key(tui::kKeyEnter).Key(tui::kKeyEnter).Key(tui::kKeyEscape);
     EXPECT_FALSE(RunGfilSetup(app, config));
-    EXPECT_TRUE(Logged(FormatText(1310, {"AllFilesScript", FormatText(554, {"Missing.Scr"})})));
+    EXPECT_TRUE(Logged(FormatText(1246, {"AllFilesScript", FormatText(554, {"Missing.Scr"})})));
     EXPECT_EQ(config.AllFilesList, home.File("AllFiles.Txt"));
     record.AllFilesScript.Set("NewRep.Scr");
     Enter(record).Key(tui::kKeyEnter);
@@ -240,7 +241,7 @@ TEST_F(SetupDialogs, GfilScanAndEprocStoreAllOrNothing) {
     record.BadTicPath.Set("bad\ttic");
     Enter(record).Key(tui::kKeyEnter).Key(tui::kKeyEnter).Key(tui::kKeyEscape);
     EXPECT_FALSE(RunEprocSetup(app, config));
-    EXPECT_TRUE(Logged(FormatText(1310, {"BadTicPath", FormatText(1312, {9})})));
+    EXPECT_TRUE(Logged(FormatText(1246, {"BadTicPath", GetText(1241)})));
     EXPECT_EQ(config.HatchPw, "hatch");
     record.BadTicPath.Set("tic");
     Enter(record).Key(tui::kKeyEnter);
@@ -292,10 +293,11 @@ TEST_F(SetupDialogs, AStringListRefusesWhatTheFileWouldCutAndDropsEmptyStrings) 
   // "*.rar unrar x ; old" would lose its end to a comment; Ins leaves an
   // empty string, which no line can hold.
   Tab().Retype("*.rar unrar x ; old").Command(kCmAppendItem).Key(tui::kKeyEnter)
-      .Retype("*.rar unrar x").Command(kCmAppendItem).Command(kCmInsertItem).Key(tui::kKeyEscape);
+      .Retype("*.rar;*.r00 unrar x").Command(kCmAppendItem).Command(kCmInsertItem).Key(tui::kKeyEscape);
   EditStringListSection(app, config, kCmEditArchiveList);
-  EXPECT_TRUE(Logged(FormatText(1310, {"Archive", GetText(1314)})));
-  EXPECT_EQ(config.Archive, (std::vector<std::string>{"*.zip unzip -o", "*.rar unrar x"}));
+  EXPECT_TRUE(Logged(FormatText(1246, {"Archive", GetText(1242)})));
+  // A ";" between masks is the list's own syntax and is kept.
+  EXPECT_EQ(config.Archive, (std::vector<std::string>{"*.zip unzip -o", "*.rar;*.r00 unrar x"}));
 
   // BadStrings is a sorted set: edited as a list, kept sorted and once.
   Tab().Retype("ADVERT").Command(kCmAppendItem).Retype("SPAM").Command(kCmAppendItem).Key(tui::kKeyEscape);
@@ -336,7 +338,7 @@ TEST_F(SetupDialogs, AConfigurationSavedAfterEveryDialogLoadsBackEqual) {
   RunEprocSetup(app, config);
   EXPECT_EQ(reload("unchanged"), original);
 
-  Retype("2:5021/3.1").Tab().Retype("2:5021/3.7").Tab(5).Retype("pa'ss").Key(tui::kKeyEnter);
+  Retype("2:5021/3.1").Tab().Retype("2:5021/3.7").Tab(5).Retype("pa.ss").Key(tui::kKeyEnter);
   RunFtnSetup(app, config);
   reload("SETUP_FTN");
   Tab(3).Retype("5").Key(tui::kKeyEnter);
@@ -348,13 +350,13 @@ TEST_F(SetupDialogs, AConfigurationSavedAfterEveryDialogLoadsBackEqual) {
   Tab(2).Retype("90").Key(tui::kKeyEnter);
   RunScanSetup(app, config);
   reload("SETUP_SCAN");
-  Tab(4).Retype("it's;mine, 'a ; b'").Key(tui::kKeyEnter);
+  Tab(4).Retype("hatch, mine (2)").Key(tui::kKeyEnter);
   RunEprocSetup(app, config);
   reload("SETUP_EPROC");
-  EXPECT_EQ(config.PktPassword, "pa'ss");
+  EXPECT_EQ(config.PktPassword, "pa.ss");
   EXPECT_EQ(config.BAK_Level, 5);
   EXPECT_EQ(config.CD_Timeout, 90);
-  EXPECT_EQ(config.HatchPw, "it's;mine, 'a ; b'");
+  EXPECT_EQ(config.HatchPw, "hatch, mine (2)");
   EXPECT_EQ(config.RobotAddr, (FtnAddress{2, 5021, 3, 7}));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/setup_values.h"
 
 #include "config/config_keys.h"
+#include "config/config_lines.h"
 #include "config/program_path.h"
 #include "ftn/ftn_address.h"
 #include "shell/catalogue.h"
@@ -19,7 +20,7 @@ const ConfigKey& KeyOf(const KeyText& text) {
 }
 
 Error Named(std::string_view keyword, std::string_view reason) {
-  return Error(FormatText(1310, {keyword, reason}));
+  return Error(FormatText(1246, {keyword, reason}));
 }
 
 // Addresses and numbers are words: blanks around them are no part of them.
@@ -30,6 +31,19 @@ bool IsWord(KeyType type) {
 
 }  // namespace
 
+void CheckStoredText(std::string_view name, std::string_view text, const TextCheck& check) {
+  if (std::optional<std::string> problem = StoredTextProblem(text, check.Rules)) throw Named(name, *problem);
+  if (text.size() > check.MaxLength) throw Named(name, FormatText(1316, {static_cast<int>(check.MaxLength)}));
+  if (!check.Keyword) return;
+  try {
+    CheckWritable(*check.Keyword, text);
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& e) {
+    throw Named(name, e.Text());
+  }
+}
+
 Config WithKeyTexts(const Config& config, const std::vector<KeyText>& texts) {
   struct Step {
     const ConfigKey* key;
@@ -39,8 +53,7 @@ Config WithKeyTexts(const Config& config, const std::vector<KeyText>& texts) {
   for (const KeyText& text : texts) {
     const ConfigKey& key = KeyOf(text);
     Step step{&key, IsWord(key.Type) ? std::string(TrimControls(text.Text)) : text.Text};
-    CheckReadable(key.Name, step.text,
-                  {TextPlace::kValue, text.Required, std::min<std::size_t>(text.MaxLength, 255), key.Name});
+    CheckStoredText(key.Name, step.text, {{.Required = text.Required}, text.MaxLength, key.Name});
     steps.push_back(std::move(step));
   }
   const FtnAddress base = BaseAddress();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "config/readable_text.h"
 #include "shell/catalogue.h"
 #include "ui/app_commands.h"
+#include "ui/setup_values.h"
 #include "ui/string_list_dialog.h"
 
 namespace arbolet::ui {
@@ -45,7 +45,7 @@ void EditStringListSection(tui::Program& program, Config& config, tui::Command c
   const std::string name = section->Name;
   // An empty string is let in (Insert makes them too) and dropped below.
   const auto check = [name](std::string_view text) {
-    if (!text.empty()) CheckReadable(name, text, {TextPlace::kItem, false, 255, ""});
+    if (!text.empty()) CheckStoredText(name, text, {{.MaskList = true}, 255, ""});
   };
   std::vector<std::string> strings;
   std::vector<std::string>* list = &strings;

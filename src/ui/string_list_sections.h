@@ -2,8 +2,9 @@
 // The seven sections of the main configuration that are lists of strings
 // (DIZ, Archive, Fetch, DefComment, BadStrings, Exclude, Forget), each edited
 // in the string-list editor under its own help context and title. A text
-// that the file would not give back (a ";" after a blank, blanks at the
-// ends, a header, a control character) is refused with its reason; empty
+// that the file would not give back (a ";" that starts a comment, quotes,
+// blanks at the ends, a header, a control character) is refused with its
+// reason; empty
 // strings, which the file cannot hold, are dropped when the editor closes.
 // The configuration is marked modified in every case, cancel included.
 
