@@ -260,11 +260,59 @@ TEST_F(ListSetup, TheFinderEditsItsAreasAndItsRobotNames) {
       .Tab().Retype("Search").Command(kCmAppendItem).Key(tui::kKeyEscape)
       .Key(tui::kKeyEscape);
   RunPostSetup(app, config, PostKind::kFinder);
+  // An origin that is no address: nothing is appended.
+  Fields<PostSetupDialog>(PostFields("R50.FIND3", "Finder", "nowhere", "", "", "", "Finder.Scr"))
+      .Command(kCmAppendItem).Key(tui::kKeyEnter).Key(tui::kKeyEscape);
+  RunPostSetup(app, config, PostKind::kFinder);
+  EXPECT_TRUE(Logged(FormatText(610, {"nowhere"})));
   EXPECT_EQ(shown.Area.Get(), "R50.FIND");
   EXPECT_EQ(shown.Script.Get(), "Finder.Scr");
   ASSERT_EQ(config.FinderAreas.size(), 2u);
   EXPECT_EQ(config.FinderAreas[1].Area, "R50.FIND2");
   EXPECT_EQ(config.FinderRobots, (std::vector<std::string>{"Finder", "Search"}));
+}
+
+// After every list dialog the configuration saved loads back to one that
+// saves the very same bytes.
+TEST_F(ListSetup, AConfigurationSavedAfterEveryListDialogLoadsBackEqual) {
+  home.Write("twenty.lst", "TWO\r\n");
+  const auto reload = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const std::string saved = SavedConfig();
+    Config back;
+    SetBaseAddress({});
+    back.Load(home.File("arbolet.Cfg"));
+    back.Save(home.File("again.Cfg"));
+    EXPECT_EQ(home.Read("again.Cfg"), saved);
+    EXPECT_EQ(back.Links.size(), config.Links.size());
+    EXPECT_EQ(back.Avail.size(), config.Avail.size());
+    EXPECT_EQ(back.Posters.size(), config.Posters.size());
+    EXPECT_EQ(back.FinderAreas.size(), config.FinderAreas.size());
+    SetBaseAddress(config.PrimaryAddr);
+  };
+  Fields<LinkSetupDialog>(LinkFields("2:5020/15.3", "fifteen", kBoxAutoLink | kBoxNotify, kNormal))
+      .Command(kCmAppendItem).Key(tui::kKeyEscape);
+  RunLinks();
+  reload("SETUP_LINK");
+  AvailRecord avail;
+  avail.Address.Set("2:5020/20");
+  avail.FileName.Set("twenty.lst");
+  avail.Flags.Set(kBoxInactive);
+  Key(tui::kKeyInsert).Fields<AvailSetupDialog>(avail).Command(kCmReplaceItem).Key(tui::kKeyEscape);
+  RunAvailSetup(app, config);
+  reload("SETUP_AVAIL");
+  Fields<PostSetupDialog>(PostFields("Netmail", "Robot", "2:5020/1.5", "Sysop", "2:5020/1", "Weekly list"))
+      .Command(kCmAppendItem).Key(tui::kKeyEscape);
+  RunPostSetup(app, config, PostKind::kPoster);
+  reload("SETUP_POSTER");
+  Fields<PostSetupDialog>(PostFields("R50.FIND2", "Finder", "2:5020/1.5", "", "", "", "Find2.Scr"))
+      .Command(kCmAppendItem).Key(tui::kKeyEscape);
+  RunPostSetup(app, config, PostKind::kFinder);
+  reload("SETUP_FINDER");
+  EXPECT_EQ(config.Links.size(), 3u);
+  EXPECT_EQ(config.Avail.size(), 2u);
+  EXPECT_EQ(config.Posters.size(), 2u);
+  EXPECT_EQ(config.FinderAreas.size(), 2u);
 }
 
 }  // namespace
