@@ -364,15 +364,26 @@ TEST_F(SetupDialogs, EverySetupCommandOfTheMenuOpensItsDialog) {
   struct Case {
     int rights;
     int downs;
-    std::string title;
+    std::string_view title;
   };
   const Case cases[] = {
-      {1, 2, std::string("Линки"_oem)},          {1, 3, GetText(600)},           {2, 0, std::string("Адреса и почта"_oem)},
-      {2, 1, std::string("Списки описаний"_oem)}, {2, 2, std::string("Имена файлов"_oem)},     {2, 3, std::string("Генерация списков"_oem)},
-      {2, 4, std::string("Сканер"_oem)},         {2, 5, std::string("Пути файловых эх"_oem)}, {2, 6, std::string("Анонсы новых файлов"_oem)},
-      {2, 7, std::string("Файндер"_oem)},        {2, 8, std::string("Списки файлов других узлов"_oem)},
-      {3, 0, GetText(602)},         {3, 1, GetText(603)},           {3, 2, GetText(604)},
-      {3, 3, GetText(605)},         {3, 4, GetText(606)},           {3, 5, GetText(608)},
+      {1, 2, "Линки"_oem},
+      {1, 3, GetText(600)},
+      {2, 0, "Адреса и почта"_oem},
+      {2, 1, "Списки описаний"_oem},
+      {2, 2, "Имена файлов"_oem},
+      {2, 3, "Генерация списков"_oem},
+      {2, 4, "Сканер"_oem},
+      {2, 5, "Пути файловых эх"_oem},
+      {2, 6, "Анонсы новых файлов"_oem},
+      {2, 7, "Файндер"_oem},
+      {2, 8, "Списки файлов других узлов"_oem},
+      {3, 0, GetText(602)},
+      {3, 1, GetText(603)},
+      {3, 2, GetText(604)},
+      {3, 3, GetText(605)},
+      {3, 4, GetText(606)},
+      {3, 5, GetText(608)},
       {3, 6, GetText(614)},
   };
   for (const Case& c : cases) {
@@ -383,7 +394,7 @@ TEST_F(SetupDialogs, EverySetupCommandOfTheMenuOpensItsDialog) {
     for (int i = 0; i < c.downs; ++i) Key(tui::kKeyDown);
     Key(tui::kKeyEnter).Then([&] { screen = Screen(); }).Key(tui::kKeyEscape).Key(tui::kKeyAlt | 'X');
     EXPECT_EQ(app.Run(), tui::kCmQuit);
-    EXPECT_NE(screen.find(" " + c.title + " "), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" " + std::string(c.title) + " "), std::string::npos) << screen;
     EXPECT_EQ(screen.find(FormatText(1226, {""})), std::string::npos);
   }
   // Nothing was changed but the string lists, which are marked in any case.

@@ -49,8 +49,8 @@ class SetupHome(GenHome):
         for name in ("one", "two"):
             directory = self.file("files", name)
             self.add_area(name.capitalize(), [directory], os.path.join(directory, "files.bbs"))
-            text = ('"A%s FILE.TXT" Описание файла %s\r\n>вторая строка\r\nPLAIN.TXT Просто файл\r\n'
-                    % (name.upper(), name))
+            text = ('"A%s FILE.TXT" Описание файла %s\r\n>вторая строка\r\n'
+                    'PLAIN.TXT Просто файл\r\n' % (name.upper(), name))
             with open(os.path.join(directory, "files.bbs"), "wb") as f:
                 f.write(text.encode("cp866"))
             self.lists_text[name] = text
@@ -165,8 +165,8 @@ def test_the_layout_rewrite():
     check("Formatting       0\r\n" in config, "arbolet.Cfg holds Formatting 0", config)
     for name in ("one", "two"):
         data = open(home.list_path(name), "rb").read().decode("cp866")
-        expected = ('"A%s FILE.TXT" Описание файла %s\r\n             вторая строка\r\nPLAIN.TXT    Просто файл\r\n'
-                    % (name.upper(), name))
+        expected = ('"A%s FILE.TXT" Описание файла %s\r\n             вторая строка\r\n'
+                    'PLAIN.TXT    Просто файл\r\n' % (name.upper(), name))
         check(data == expected, "files.bbs of %s is in layout 0" % name, repr(data))
         backup = home.list_path(name, "BA1")
         check(os.path.exists(backup) and open(backup, "rb").read().decode("cp866") == home.lists_text[name],
