@@ -242,8 +242,8 @@ void ManagerApp::RunSetup(tui::Command command) {
 }
 
 bool ManagerApp::ImportLinks() {
-  NotReady(kCmSetupLinks);
-  return false;
+  Config* config = CurrentConfig();
+  return config && RunLinkImport(*this, UI(), *config);
 }
 
 void ManagerApp::Generate() {

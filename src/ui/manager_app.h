@@ -46,7 +46,8 @@ class ManagerApp : public tui::Program {
   void OpenFileEchoes();
   // The setup dialogs and editors of the configuration.
   void RunSetup(tui::Command command);
-  // The import of the links dialog; true when it added links.
+  // The import of the links dialog (IMP_LINKS); true when its dialog ended
+  // with OK, so that the list reloads.
   virtual bool ImportLinks();
   // The box for a command whose dialog comes with a later part of the
   // program: catalogue text 1226 with the command's menu text.

@@ -2,7 +2,8 @@
 """The setup dialogs on a real terminal (tmux), with the disk checked after
 Alt-X: the node's address changed in the FidoNet settings is in arbolet.Cfg;
 a link added and another deleted are in arbolet.Cfg, and the deleted one's
-subscriptions are gone from FileArea.Ctl; leaving layout 2 for layout 0
+subscriptions are gone from FileArea.Ctl; the links dialog's Import opens
+the link import; leaving layout 2 for layout 0
 rewrites every files.bbs with a backup of the old one; quitting with No
 after changes leaves both files byte for byte as they were.
 """
@@ -174,6 +175,24 @@ def test_the_layout_rewrite():
     home.close()
 
 
+def test_the_link_import():
+    print("-- the links dialog's import")
+    home = SetupHome()
+    with Screen(home.path) as screen:
+        if start(screen) and open_dialog(screen, 1, 2, "Линки"):
+            # From the list through the fields and Apply, Add, Delete to Import.
+            screen.keys(*(["Tab"] * 8), "Space")
+            shown = screen.wait_for(" Импорт линков ", 10)
+            check(shown is not None, "Import opens the link import", screen.text())
+            screen.keys("Escape")
+            back = screen.wait_for(lambda s: " Импорт линков " not in s and " Линки " in s, 5)
+            check(back is not None, "Esc goes back to the links", screen.text())
+            screen.keys("Escape")
+        screen.keys("M-x")
+        check(screen.exit_code() == 0, "Alt-X after the import", screen.text())
+    home.close()
+
+
 def test_no_keeps_the_files():
     print("-- quitting with No after changes")
     home = SetupHome()
@@ -207,6 +226,7 @@ if __name__ == "__main__":
         "ftn": test_the_node_address,
         "links": test_links,
         "rewrite": test_the_layout_rewrite,
+        "import": test_the_link_import,
         "no": test_no_keeps_the_files,
     }
     for name in sys.argv[1:] or steps:
