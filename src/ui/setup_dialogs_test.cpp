@@ -268,6 +268,23 @@ TEST_F(SetupDialogs, AnotherAreaFileSavesTheOldAreasToTheirOwnFileFirst) {
   EXPECT_EQ(LoadAreaBase().FindArea("Three"), nullptr);
 }
 
+TEST_F(SetupDialogs, TheFileDialogOpensWhereTheAreaFileIsAndNamesTheChosenOne) {
+  home.Write("Other.Ctl", "");
+  platform::CreateDirectories(home.File("elsewhere"));
+  const std::string away = home.Write("elsewhere/Away.Ctl", "");
+  Retype("Other.Ctl").Key(tui::kKeyEnter);
+  EXPECT_TRUE(ChooseAreaFile(app, config));
+  EXPECT_EQ(config.FileAreaCtl, home.File("Other.Ctl"));
+  Retype(away).Key(tui::kKeyEnter);
+  EXPECT_TRUE(ChooseAreaFile(app, config));
+  EXPECT_EQ(config.FileAreaCtl, away);
+  // Esc chooses nothing.
+  Key(tui::kKeyEscape);
+  EXPECT_FALSE(ChooseAreaFile(app, config));
+  EXPECT_EQ(config.FileAreaCtl, away);
+  EXPECT_NE(SavedConfig().find("FileAreaCtl      " + away + "\r\n"), std::string::npos);
+}
+
 TEST_F(SetupDialogs, AnAreaFileThatDoesNotDoOrACancelledQuestionChangesNothing) {
   Key(tui::kKeyEnter);
   EXPECT_FALSE(SwitchAreaFile(config, "Missing.Ctl"));
