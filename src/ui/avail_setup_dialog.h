@@ -19,8 +19,8 @@ namespace arbolet::ui {
 inline constexpr std::uint32_t kBoxInactive = 1;
 
 struct AvailRecord {
-  RecordText<128> Address;
-  RecordText<kLongText> FileName;
+  TextField<128> Address;
+  TextField<kLongText> FileName;
   RecordValue Flags;
 };
 

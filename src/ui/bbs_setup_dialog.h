@@ -25,7 +25,7 @@ struct BbsRecord {
   RecordValue Handling;
   RecordValue Formatting;
   RecordValue Counters;
-  RecordText<kNumberText> BakLevel;
+  TextField<kNumberText> BakLevel;
 };
 
 BbsRecord BbsRecordOf(const Config& config);

@@ -10,12 +10,12 @@
 namespace arbolet::ui {
 
 struct EprocRecord {
-  RecordText<kLongText> OutTicPath;
-  RecordText<kLongText> BadTicPath;
-  RecordText<kLongText> AutoCreate;
-  RecordText<kLongText> Passthrough;
-  RecordText<kLongText> HatchPw;
-  RecordText<kLongText> AreaFixHelp;
+  TextField<kLongText> OutTicPath;
+  TextField<kLongText> BadTicPath;
+  TextField<kLongText> AutoCreate;
+  TextField<kLongText> Passthrough;
+  TextField<kLongText> HatchPw;
+  TextField<kLongText> AreaFixHelp;
 };
 
 EprocRecord EprocRecordOf(const Config& config);

@@ -10,13 +10,13 @@
 namespace arbolet::ui {
 
 struct FtnRecord {
-  RecordText<kAddressText> PrimaryAddr;
-  RecordText<kAddressText> RobotAddr;
-  RecordText<kNumberText> UTC;
-  RecordText<kLongText> Inbound;
-  RecordText<kLongText> Outbound;
-  RecordText<kLongText> Netmail;
-  RecordText<kLongText> PktPassword;
+  TextField<kAddressText> PrimaryAddr;
+  TextField<kAddressText> RobotAddr;
+  TextField<kNumberText> UTC;
+  TextField<kLongText> Inbound;
+  TextField<kLongText> Outbound;
+  TextField<kLongText> Netmail;
+  TextField<kLongText> PktPassword;
 };
 
 FtnRecord FtnRecordOf(const Config& config);

@@ -10,12 +10,12 @@
 namespace arbolet::ui {
 
 struct GfilRecord {
-  RecordText<kLongText> AllFilesList;
-  RecordText<kLongText> AllFilesScript;
-  RecordText<kLongText> NewFilesList;
-  RecordText<kLongText> NewFilesScript;
-  RecordText<kLongText> FreqDirList;
-  RecordText<kLongText> MagicFiles;
+  TextField<kLongText> AllFilesList;
+  TextField<kLongText> AllFilesScript;
+  TextField<kLongText> NewFilesList;
+  TextField<kLongText> NewFilesScript;
+  TextField<kLongText> FreqDirList;
+  TextField<kLongText> MagicFiles;
 };
 
 GfilRecord GfilRecordOf(const Config& config);

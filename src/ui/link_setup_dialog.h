@@ -29,8 +29,8 @@ inline constexpr std::uint32_t kBoxNotify = 4;
 inline constexpr std::uint32_t kBoxPause = 8;
 
 struct LinkRecord {
-  RecordText<128> Address;
-  RecordText<kLongText> Password;
+  TextField<128> Address;
+  TextField<kLongText> Password;
   RecordValue Flags;
   RecordValue Flavour;
 };

@@ -18,13 +18,13 @@
 namespace arbolet::ui {
 
 struct PostRecord {
-  RecordText<kLongText> Area;
-  RecordText<kLongText> Script;
-  RecordText<kLongText> From;
-  RecordText<kAddressText> Orig;
-  RecordText<kLongText> To;  // the poster's alone, as the three after it
-  RecordText<kAddressText> Dest;
-  RecordText<kLongText> Subject;
+  TextField<kLongText> Area;
+  TextField<kLongText> Script;
+  TextField<kLongText> From;
+  TextField<kAddressText> Orig;
+  TextField<kLongText> To;  // the poster's alone, as the three after it
+  TextField<kAddressText> Dest;
+  TextField<kLongText> Subject;
 };
 
 enum class PostKind { kPoster, kFinder };

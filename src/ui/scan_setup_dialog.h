@@ -22,9 +22,9 @@ inline constexpr std::uint32_t kScanNewRep = 8;
 struct ScanRecord {
   RecordValue Switches;
   RecordValue Lists;
-  RecordText<kNumberText> CD_Timeout;
-  RecordText<kNumberText> NewFilesAge;
-  RecordText<kNumberText> BestCount;
+  TextField<kNumberText> CD_Timeout;
+  TextField<kNumberText> NewFilesAge;
+  TextField<kNumberText> BestCount;
 };
 
 ScanRecord ScanRecordOf(const Config& config);

@@ -16,7 +16,7 @@
 namespace arbolet::ui {
 
 template <std::size_t Max>
-struct RecordText {
+struct TextField {
   static_assert(Max <= 255, "a length byte counts up to 255");
   std::uint8_t length = 0;
   char text[Max] = {};
