@@ -1,5 +1,6 @@
 #include "ui/settings_dialog.h"
 
+#include "shell/catalogue.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "tui/commands.h"
@@ -29,8 +30,8 @@ bool RunSettingsDialog(tui::Program& program, std::string_view name, std::uint16
                        SettingsDialog::Check check) {
   auto dialog = AdoptDialog(std::make_unique<SettingsDialog>(), LoadDialog(name, help_context));
   if (dialog->DataSize() != record.size())
-    throw Error("dialog " + std::string(name) + ": the record has " + std::to_string(record.size()) +
-                " bytes, the dialog " + std::to_string(dialog->DataSize()));
+    throw Error(FormatText(1246, {name, FormatText(1252, {static_cast<int>(dialog->DataSize()),
+                                                         static_cast<int>(record.size())})}));
   dialog->SetCheck(std::move(check));
   return ExecuteDialog(program, std::move(dialog), record) == tui::kCmOk;
 }

@@ -94,10 +94,6 @@ int NumberOf(std::string_view keyword, std::string_view text, bool empty_is_zero
   }
 }
 
-}  // namespace arbolet::ui
-
-namespace arbolet::ui {
-
 std::string NameAsGiven(const Config& config, std::string_view keyword, const std::string& path) {
   const auto given = config.NamesAsGiven.find(std::string(keyword));
   if (given != config.NamesAsGiven.end() && ProgramPath(given->second) == path) return given->second;

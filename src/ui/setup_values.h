@@ -57,10 +57,6 @@ Config WithKeyTexts(const Config& config, const std::vector<KeyText>& texts);
 // parser's text, named by the keyword.
 int NumberOf(std::string_view keyword, std::string_view text, bool empty_is_zero = false);
 
-}  // namespace arbolet::ui
-
-namespace arbolet::ui {
-
 // The text a dialog shows for a name of a file or directory: the name as the
 // sysop gave it while the field still holds its path, else the path.
 std::string NameAsGiven(const Config& config, std::string_view keyword, const std::string& path);
