@@ -124,13 +124,17 @@ void ReadList(FileArea& area) {
     LogLine(FormatText(801, {area.Name}), 5);
     return;
   }
-  area.ListRead = true;
-  area.Located = false;
   if (!platform::FileExists(area.FileList)) {
+    area.ListRead = true;
+    area.Located = false;
     LogLine(FormatText(802, {area.Name}), 4);
     return;
   }
+  // A list that cannot be read stays unread: taken for an empty one, it
+  // would be written back empty.
   const std::string contents = platform::ReadWholeFile(area.FileList);
+  area.ListRead = true;
+  area.Located = false;
   try {
     ReadDescriptionList(contents, area.Entries);
   } catch (const ListQuoteError& error) {

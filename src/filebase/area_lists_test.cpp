@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/list_backups.h"
+#include "platform/failing_system_calls.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
@@ -214,6 +217,25 @@ TEST_F(AreaListsTest, ListWithUnclosedQuoteRaisesAndIsNeverWrittenBack) {
   EXPECT_FALSE(platform::FileExists(dir_.File("files.BA1")));
   EXPECT_EQ(times_logged(), 2);  // not written, and the sysop is told why
   EXPECT_TRUE(log_.Has("> \"B.ZIP two"));
+}
+
+TEST_F(AreaListsTest, AListThatCannotBeReadIsNotTakenForAnEmptyOne) {
+  dir_.Write("files.bbs", "KEEP.ZIP     as it is\n");
+  // Opening fails in the child: the list is there, but cannot be read.
+  const int code = platform::testing::RunWithFailingCalls({SYS_open, SYS_openat}, EIO, [&] {
+    int faults = 0;
+    try {
+      ReadList(area_);
+      faults |= 1;
+    } catch (const IoError&) {
+    }
+    if (area_.ListRead) faults |= 2;
+    area_.Entries.Append(NewEntry("OTHER.ZIP"));
+    if (WriteList(area_)) faults |= 4;
+    return faults;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir_.Read("files.bbs"), "KEEP.ZIP     as it is\n");
 }
 
 TEST_F(AreaListsTest, ListThatCannotBeCreatedIsAnIoError) {
