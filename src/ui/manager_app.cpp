@@ -79,17 +79,6 @@ std::unique_ptr<tui::StatusLine> MakeStatusLine(tui::Point size) {
                                            std::vector<tui::StatusDefinition>{{0, 0xFFFF, std::move(items)}});
 }
 
-const tui::MenuItem* FindCommand(const tui::Menu& menu, tui::Command command) {
-  for (const tui::MenuItem& item : menu) {
-    if (item.HasSubmenu()) {
-      if (const tui::MenuItem* found = FindCommand(item.submenu, command)) return found;
-    } else if (!item.IsSeparator() && item.command == command) {
-      return &item;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ManagerApp::ManagerApp(tui::Terminal& terminal, std::string help_path)
@@ -252,21 +241,6 @@ void ManagerApp::Generate() {
   RunGen(*config);
   if (Log* log = CurrentLog(); log && log->HasWarnings()) ShowLogWindow();
   MessageBox(GetText(1231), MessageKind::kInformation, kButtonOk);
-}
-
-std::string ManagerApp::CommandName(tui::Command command) const {
-  const tui::MenuItem* item = GetMenuBar() ? FindCommand(GetMenuBar()->GetMenu(), command) : nullptr;
-  if (!item) return std::to_string(command);
-  std::string name;
-  for (char c : item->text)
-    if (c != '~') name += c;
-  while (!name.empty() && name.back() == '.') name.pop_back();
-  return name;
-}
-
-void ManagerApp::NotReady(tui::Command command) {
-  tui::MessageBox(*this, FormatText(1226, {CommandName(command)}), tui::MessageBoxKind::kInformation,
-                  tui::kMessageOk);
 }
 
 }  // namespace arbolet::ui

@@ -2,9 +2,8 @@
 // The interactive application: the program on the terminal with the menu
 // bar of the resource file ("MAIN_MENU"), the status line (F1 help, F10
 // menu, Alt-X exit and the toolkit's hidden keys), context help, the About
-// window, and the commands of its menu. Commands whose dialogs are not part
-// of this build yet say so in a box that names them. An error that escapes
-// a command is reported in an error box and the application goes on.
+// window, and the commands of its menu. An error that escapes a command is
+// reported in an error box and the application goes on.
 
 #include <cstdint>
 #include <string>
@@ -49,12 +48,6 @@ class ManagerApp : public tui::Program {
   // The import of the links dialog (IMP_LINKS); true when its dialog ended
   // with OK, so that the list reloads.
   virtual bool ImportLinks();
-  // The box for a command whose dialog comes with a later part of the
-  // program: catalogue text 1226 with the command's menu text.
-  void NotReady(tui::Command command);
-  // The menu text of a command (without its hot-letter marks and trailing
-  // dots), or its number.
-  std::string CommandName(tui::Command command) const;
 
  private:
   std::string help_path_;

@@ -412,7 +412,6 @@ TEST_F(SetupDialogs, EverySetupCommandOfTheMenuOpensItsDialog) {
     Key(tui::kKeyEnter).Then([&] { screen = Screen(); }).Key(tui::kKeyEscape).Key(tui::kKeyAlt | 'X');
     EXPECT_EQ(app.Run(), tui::kCmQuit);
     EXPECT_NE(screen.find(" " + std::string(c.title) + " "), std::string::npos) << screen;
-    EXPECT_EQ(screen.find(FormatText(1226, {""})), std::string::npos);
   }
   // Nothing was changed but the string lists, which are marked in any case.
   EXPECT_EQ(config.PrimaryAddr, (FtnAddress{2, 5020, 1, 0}));

@@ -7,8 +7,6 @@ button. Each case checks the disk after Alt-X:
   - a file moved to another area is in that area's directory, and both
     lists say so;
   - a file deleted with its entry is gone from the directory and the list.
-The file-area list comes with the area editors; a build without it shows
-its "not ready" box, and the script then says so and skips.
 """
 
 import os
@@ -16,11 +14,10 @@ import re
 import sys
 
 from gen_support import SOURCE_DIR, GenHome, catalogue_text
-from peers import SKIPPED, Peers
+from peers import Peers
 from tmux_screen import Screen
 
 failures = []
-not_built = []
 
 
 def check(condition, what, screen=None):
@@ -88,12 +85,7 @@ def open_browser(screen, downs):
     """Areas / File areas, the area `downs` rows down, its Files button.
     False when the browser did not open."""
     screen.keys("F10", "Right", "Enter")
-    not_ready = plain(catalogue_text(1226, "")).strip()
-    shown = screen.wait_for(lambda s: not_ready in s or "Файловые области" in s, 10)
-    if shown is not None and not_ready in shown:
-        not_built.append("the file-area list")
-        screen.keys("Enter")
-        return False
+    shown = screen.wait_for("Файловые области", 10)
     if not check(shown is not None, "Areas / File areas opens the list", screen.text()):
         return False
     screen.keys(*(["Down"] * downs), *(["Tab"] * tabs_to("FILE_AREAS", 150)), "Space")
@@ -130,8 +122,6 @@ def test_edit_a_description():
             screen.keys("Д")
             screen.wait_for(lambda s: "Описание" not in s, 5)
         leave(screen, "edit")
-    if not_built:
-        return home.close()
     listing = home.read("files/soft/files.bbs")
     check("BETA.ZIP     Новое описание\r\n             вторая строка\r\n" in listing,
           "the edited description is in files.bbs:\n" + listing)
@@ -157,8 +147,6 @@ def test_move_a_file():
             closed = screen.wait_for(lambda s: "Описание" not in s, 5)
             check(closed is not None, "after a move nothing is left to save: no question", screen.text())
         leave(screen, "move")
-    if not_built:
-        return home.close()
     check(not home.exists("files/soft/GAMMA.ZIP"), "the file left its area")
     check(home.exists("files/other/GAMMA.ZIP") and home.read_bytes("files/other/GAMMA.ZIP") == b"contents of GAMMA.ZIP",
           "the file is in the other area's directory, whole")
@@ -189,8 +177,6 @@ def test_delete_a_file():
             screen.keys("Д")
             screen.wait_for(lambda s: "Описание" not in s, 5)
         leave(screen, "delete")
-    if not_built:
-        return home.close()
     check(not home.exists("files/soft/ALPHA.ZIP"), "the file is gone from the directory")
     listing = home.read("files/soft/files.bbs")
     check("ALPHA.ZIP" not in listing and "BETA.ZIP" in listing and "GAMMA.ZIP" in listing,
@@ -204,9 +190,4 @@ if __name__ == "__main__":
         sys.exit(peers.verdict(0))
     for step in (test_edit_a_description, test_move_a_file, test_delete_a_file):
         step()
-        if not_built:
-            break
-    if not_built and not failures:
-        print("SKIPPED: the browser is reached through %s, which this build does not have yet" % not_built[0])
-        sys.exit(SKIPPED)
     sys.exit(peers.verdict(len(failures)))

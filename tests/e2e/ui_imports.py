@@ -11,7 +11,7 @@ import re
 import sys
 
 from gen_support import GenHome, catalogue_text
-from peers import SKIPPED, under_ci
+from peers import Peers
 from tmux_screen import Screen
 
 failures = []
@@ -30,10 +30,6 @@ def plain(text):
     return text.replace("~", "")
 
 
-class NotBuilt(Exception):
-    """A list on the way to an import says it is not part of this build."""
-
-
 def start_past_about(screen):
     if not check(screen.wait_for("Arbolet 2.20/[Linux]") is not None, "the About window", screen.text()):
         return False
@@ -45,11 +41,7 @@ def start_past_about(screen):
 def open_list(screen, downs, title):
     """The list of the Areas menu `downs` items down, by the menu."""
     screen.keys("F10", "Right", *(["Down"] * downs), "Enter")
-    not_ready = plain(catalogue_text(1226, "")).strip()
-    shown = screen.wait_for(lambda s: title in s or not_ready in s, 10)
-    if shown is not None and not_ready in shown:
-        screen.keys("Enter")
-        raise NotBuilt(title)
+    shown = screen.wait_for(title, 10)
     return check(shown is not None, "the menu opens " + title, screen.text())
 
 
@@ -83,34 +75,29 @@ def test_imports_through_the_menu():
                      "; another program's echoes\r\n"
                      "Area UTIL.NEW %s\r\nSendTo 2:5020/10\r\nReceiveFrom 10\r\n"
                      "Area PASS.THRU\r\nSendTo 10\r\n" % util)
-    try:
-        with Screen(home.path) as screen:
-            if not start_past_about(screen):
-                return
-            if open_list(screen, 0, "Файловые области") and press_import(screen, "Импорт областей"):
-                screen.keys("Enter")  # OK: a directory tree
-                if check(screen.wait_for(plain(catalogue_text(1216)), 10) is not None, "the directory dialog",
-                         screen.text()):
-                    screen.type(tree)
-                    screen.keys("Enter")
-                    final_box(screen, catalogue_text(455, 3, 0), "the tree import")
-                screen.keys("Escape")
-            if open_list(screen, 1, "Файловые эхи") and press_import(screen, "Импорт файловых эх"):
-                screen.keys("Enter")  # OK: another program's .Ctl
-                if check(screen.wait_for(catalogue_text(456), 10) is not None, "the file dialog", screen.text()):
-                    screen.type(ctl)
-                    screen.keys("Enter")
-                    final_box(screen, catalogue_text(468, 2, 0), "the echo import")
-                screen.keys("Escape")
-            screen.keys("M-x")
-            question = screen.wait_for(catalogue_text(825)[:30], 10)
-            if check(question is not None, "Alt-X asks to save the area base", screen.text()):
-                screen.keys("Д")
-            check(screen.exit_code() == 0, "the run ends with exit code 0", screen.text())
-    except NotBuilt as missing:
-        print("SKIPPED: the imports through the menu (the list %s is not part of this build)" % missing)
-        home.close()
-        return "skipped"
+    with Screen(home.path) as screen:
+        if not start_past_about(screen):
+            return
+        if open_list(screen, 0, "Файловые области") and press_import(screen, "Импорт областей"):
+            screen.keys("Enter")  # OK: a directory tree
+            if check(screen.wait_for(plain(catalogue_text(1216)), 10) is not None, "the directory dialog",
+                     screen.text()):
+                screen.type(tree)
+                screen.keys("Enter")
+                final_box(screen, catalogue_text(455, 3, 0), "the tree import")
+            screen.keys("Escape")
+        if open_list(screen, 1, "Файловые эхи") and press_import(screen, "Импорт файловых эх"):
+            screen.keys("Enter")  # OK: another program's .Ctl
+            if check(screen.wait_for(catalogue_text(456), 10) is not None, "the file dialog", screen.text()):
+                screen.type(ctl)
+                screen.keys("Enter")
+                final_box(screen, catalogue_text(468, 2, 0), "the echo import")
+            screen.keys("Escape")
+        screen.keys("M-x")
+        question = screen.wait_for(catalogue_text(825)[:30], 10)
+        if check(question is not None, "Alt-X asks to save the area base", screen.text()):
+            screen.keys("Д")
+        check(screen.exit_code() == 0, "the run ends with exit code 0", screen.text())
     written = home.read("FileArea.Ctl")
     for name in ("soft", "soft\\dos", "text"):
         check("'%s'" % name in written, "FileArea.Ctl holds the area " + name, written)
@@ -122,13 +109,11 @@ def test_imports_through_the_menu():
     check(re.search(r";#Uplink +10\r\n", util_echo) and re.search(r";#Downlink +10\r\n", util_echo),
           "the echo's uplink and downlink", written)
     home.close()
-    return None
 
 
 if __name__ == "__main__":
-    results = [test_imports_through_the_menu()]
-    if failures:
-        sys.exit(1)
-    if "skipped" in results:
-        sys.exit(1 if under_ci() else SKIPPED)
-    sys.exit(0)
+    peers = Peers()
+    if peers.skip("the imports (they run arbolet in tmux)", "tmux"):
+        sys.exit(peers.verdict(0))
+    test_imports_through_the_menu()
+    sys.exit(peers.verdict(len(failures)))

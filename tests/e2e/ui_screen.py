@@ -130,14 +130,14 @@ def test_every_menu_command(koi8, luit):
     with Screen(home.path, extra_env={"SHELL": shell}) as screen:
         if not start_past_about(screen):
             return
-        not_ready = plain(catalogue_text(1226, "")).strip()
+        # The screen with no window open, as each command leaves it.
+        desktop = screen.settle()
         for rights, (title, items) in enumerate(main_menu()):
             downs = 0
             for item in items:
                 if item is None:
                     continue
                 text, command = item
-                name = text.rstrip(".")
                 path = ["F10", *(["Right"] * rights), *(["Down"] * downs)]
                 downs += 1
                 what = "%s / %s (%d)" % (title, text, command)
@@ -166,25 +166,25 @@ def test_every_menu_command(koi8, luit):
                 elif command in (313, 316):
                     # The lists of areas and echoes have tests of their own
                     # (ui_editors.py); here they open and close.
-                    ok = screen.wait_for(lambda s: "Импорт" in s and not_ready not in s, 10)
+                    ok = screen.wait_for("Импорт", 10)
                     check(ok is not None, what + " opens its list", screen.text())
                     screen.keys("Escape")
                     screen.wait_for(lambda s: "Импорт" not in s, 5)
                 elif command in SETUP_COMMANDS:
                     # The setup dialogs: each opens, and Esc closes it.
                     after = screen.settle()
-                    check(not_ready not in after, what + " opens its dialog", after)
+                    check(after != desktop, what + " opens its dialog", after)
                     screen.keys("Escape")
                 elif command in (25, 26, 7, 4):
-                    # Window commands: without windows there is nothing to do.
-                    after = screen.settle()
-                    check(not_ready not in after, what + " does not name itself", after)
+                    # Without windows there is nothing to do: a disabled
+                    # item leaves its menu open, Esc closes it.
+                    if screen.settle() != desktop:
+                        screen.keys("Escape")
+                    after = screen.wait_for(lambda s: s == desktop, 5)
+                    check(after is not None, what + " leaves the desktop as it was", screen.text())
                 else:
-                    box = screen.wait_for(not_ready, 10)
-                    if check(box is not None, what + " names itself in a box", screen.text()):
-                        check(name in box.replace("\n", " ") or name[:20] in box, what + ": the box names " + name, box)
-                    screen.keys("Enter")
-                screen.wait_for(lambda s: not_ready not in s, 5)
+                    check(False, what + ": a menu command that this test does not know")
+                screen.wait_for(lambda s: s == desktop, 5)
         screen.keys("M-x")
         # The string-list editors mark the configuration changed.
         if screen.wait_for(catalogue_text(500), 5) is not None:
