@@ -15,7 +15,6 @@ namespace arbolet {
 namespace {
 
 constexpr int kDetail = 1;
-constexpr int kWarning = 4;
 
 std::uint8_t FlavourOf(std::uint8_t code) {
   switch (code) {
