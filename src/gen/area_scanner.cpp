@@ -127,11 +127,13 @@ class CaseTwins {
 // What the scan of one directory knows beside each file.
 struct ScanPlace {
   std::vector<std::string> Backups;  // names of the list's backups
+  std::int64_t ListWritten;          // when the list was last written; 0: never
   CaseTwins Twins;
   const AreaDirectories& Areas;
 };
 
-void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, const DiskFile& file) {
+void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, const DiskFile& file,
+                  std::int64_t list_written) {
   const Config& config = ScanConfig();
   entry.Time = file.Time;
   entry.Size = file.Size;
@@ -142,9 +144,12 @@ void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, 
   }
   // An area never scanned (new, or taken over from another program) knows of
   // no replacement; and a file dated in the future is not replaced on every
-  // run until that date comes: it counts once its date has passed.
+  // run until that date comes: it counts once its date has passed. A file
+  // older than the list itself was there when the list was written: a file
+  // tossed in since the last scan, whose entry the tosser wrote, keeps the
+  // description it came with.
   const std::int64_t seconds = FileTimeToSeconds(file.Time);
-  if (area.LastScan != 0 && seconds > area.LastScan && seconds <= NowSeconds()) {
+  if (area.LastScan != 0 && seconds > area.LastScan && seconds > list_written && seconds <= NowSeconds()) {
     LogLine(FormatText(370, {file.FileName}), 1);
     if (!config.KeepOldCmt) DescribeFound(directory, file.FileName, entry);
     LoadAnnounceStore().Forget(area, entry);
@@ -230,7 +235,7 @@ void ScanFile(FileArea& area, std::string_view directory, const platform::FileIn
                {twins->front(), JoinPath(directory, file.FileName)}),
         4);
   if (entry) {
-    RefreshEntry(area, directory, *entry, file);
+    RefreshEntry(area, directory, *entry, file, place.ListWritten);
   } else if (EffectiveScan(area)) {
     AddNewFile(area, directory, file,
                twins ? DescriptionList::CaseTwins::kAllowed : DescriptionList::CaseTwins::kRefused);
@@ -248,7 +253,8 @@ void ScanDirectory(std::string_view directory, FileArea& area, const AreaDirecto
     LogLine(FormatText(1364, {name}), 4);
   for (const std::string& name : links)
     LogLine(FormatText(1365, {JoinPath(directory, name)}), 4);
-  const ScanPlace place{ListBackupNames(area), CaseTwins(files), areas};
+  const std::optional<platform::FileInfo> list = platform::GetFileInfo(area.FileList);
+  const ScanPlace place{ListBackupNames(area), list ? FileTimeToSeconds(list->Time) : 0, CaseTwins(files), areas};
   for (const platform::FileInfo& info : files) {
     if (info.Attributes & (platform::kHidden | platform::kSystem)) continue;
     try {

@@ -161,6 +161,28 @@ TEST_F(AreaScanner, ReplacedFilesAreDescribedAgainAndForgottenByTheStore) {
   EXPECT_TRUE(log_.Has("  " + FormatText(370, {"readme.txt"})));
 }
 
+// The tosser moves a file in after the last scan and then writes its entry
+// into the list: the file is older than the list (or of its two seconds)
+// and keeps its description. A file copied over after the list was written
+// is described again.
+TEST_F(AreaScanner, OnlyAFileNewerThanItsListIsTakenAsReplaced) {
+  const std::int64_t list_written = FileTimeToSeconds(kOldTime);
+  area_->LastScan = list_written - 60;
+  const auto at = [&](int offset) { return SecondsToFileTime(list_written + offset); };
+  WriteFile("one/files.bbs", "before.txt from the TIC\r\nsame.txt from the TIC\r\nafter.txt old text\r\n",
+            at(0));
+  for (const auto& [name, offset] : {std::pair{"before.txt", -4}, {"same.txt", 0}, {"after.txt", 4}}) {
+    AddEntry(name, offset > 0 ? "old text" : "from the TIC");
+    WriteFile(std::string("one/") + name, "contents", at(offset));
+  }
+  Scan();
+  EXPECT_EQ(Entry("before.txt")->Lines, (std::vector<std::string>{"from the TIC"}));
+  EXPECT_EQ(Entry("same.txt")->Lines, (std::vector<std::string>{"from the TIC"}));
+  EXPECT_EQ(Entry("after.txt")->Lines, (std::vector<std::string>{"tool: after.txt"}));
+  EXPECT_FALSE(log_.Has("  " + FormatText(370, {"before.txt"})));
+  EXPECT_TRUE(log_.Has("  " + FormatText(370, {"after.txt"})));
+}
+
 TEST_F(AreaScanner, KeepOldCmtKeepsTheDescriptionOfAReplacedFileButForgetsIt) {
   config_.KeepOldCmt = true;
   area_->LastScan = FileTimeToSeconds(kOldTime) - 10;
