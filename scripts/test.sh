@@ -1,11 +1,16 @@
 #!/bin/bash
 # Builds everything in a debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every unit and end-to-end test, then
-# builds the fuzz targets and runs each briefly on its seeds (scripts/fuzz.sh).
+# UndefinedBehaviorSanitizer and runs every unit and end-to-end test and a
+# two-minute soak, then builds the fuzz targets and runs each briefly on its
+# seeds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DARBOLET_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
+# Two minutes of the soak: three nodes on loopback with their mailers, the
+# file echoes hatched, tossed and forwarded while runs, mailers and disks
+# fail under them; nothing may be lost (tests/soak/run.sh).
+bash tests/soak/run.sh --minutes 2 --bin build-test/bin
 bash scripts/fuzz.sh
