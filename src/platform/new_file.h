@@ -38,4 +38,9 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
 // source is no regular file; the source is then where it was.
 NewFileResult MoveToNewFile(std::string_view source, std::string_view destination);
 
+// Removes the half-written new files that killed runs left in `directory`
+// (CP866). The next new file made there would remove them too; this is for
+// a directory that another program reads, which must hold no leftovers.
+void RemoveLeftNewFiles(std::string_view directory);
+
 }  // namespace arbolet::platform

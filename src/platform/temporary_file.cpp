@@ -55,8 +55,8 @@ std::optional<pid_t> TemporaryOwner(std::string_view name) {
 
 bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
-// Removes what killed runs left in `directory`. Keeps errno: nothing here
-// may change how the caller's own work fails.
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& directory) {
   const int error = errno;
   std::vector<std::string> names;
@@ -76,8 +76,6 @@ void RemoveStaleTemporaries(const std::string& directory) {
   }
   errno = error;
 }
-
-}  // namespace
 
 bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target) {
   std::string current = path;

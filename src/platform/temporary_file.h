@@ -40,6 +40,11 @@ int OpenInPlace(const std::string& path);
 // pattern whose process no longer runs.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary);
 
+// Removes what killed runs left in `directory`: the temporary files of that
+// pattern whose process no longer runs. Keeps errno: nothing here may change
+// how the caller's own work fails.
+void RemoveStaleTemporaries(const std::string& directory);
+
 // Syncs and closes `descriptor` and renames `temporary` over `target`; then
 // syncs the directory so that the rename survives a crash. False with errno
 // set when any step fails; the descriptor is closed either way and the

@@ -85,5 +85,34 @@ TEST_F(HatchTest, WhatCannotBeHatchedLeavesNothingInTheInbound) {
   EXPECT_EQ(node_.Names("in"), Names{});
 }
 
+// A hatch killed after its copy went into the inbound and before its TIC
+// did leaves the mark (written here as such a hatch leaves it): the undo
+// takes the copy back, and half-written files of dead runs with it. A mark
+// whose copy has its TIC (killed after the TIC) leaves both in place.
+TEST_F(HatchTest, AnInterruptedHatchIsTakenBackUnlessItsTicIsInTheInbound) {
+  const std::string mark = node_.Path("arbolet.Hat");
+  const std::string copy = node_.Write("in/Release 2.zip", "copied");
+  node_.Write("in/.Release 2.zip.999999999.0.tmp", "half");
+  node_.Write("arbolet.Hat", copy + "\r\n");
+  UndoInterruptedHatch(node_.config, mark);
+  EXPECT_EQ(node_.Names("in"), Names{});
+  EXPECT_FALSE(fs::exists(mark));
+  EXPECT_TRUE(node_.Logged("? " + FormatText(1330, {copy})));
+
+  const std::string file = node_.Write("mine/a.zip", "a");
+  Hatch(node_.config, node_.base, {file, "FILES", "", "", {}}, [] { return std::uint16_t{1}; }, mark);
+  EXPECT_FALSE(fs::exists(mark));
+  node_.Write("arbolet.Hat", node_.Path("in/a.zip") + "\r\n");
+  UndoInterruptedHatch(node_.config, mark);
+  EXPECT_EQ(node_.Names("in"), (Names{"00010001.tic", "a.zip"}));
+  EXPECT_FALSE(fs::exists(mark));
+
+  // Without a mark the undo touches nothing: a file waiting for its TIC
+  // from a link is no hatch of ours.
+  node_.Write("in/from-link.zip", "x");
+  UndoInterruptedHatch(node_.config, mark);
+  EXPECT_EQ(node_.Names("in"), (Names{"00010001.tic", "a.zip", "from-link.zip"}));
+}
+
 }  // namespace
 }  // namespace arbolet

@@ -14,6 +14,7 @@
 #include "shell/wildcard.h"
 #include "text/case_table.h"
 #include "text/error.h"
+#include "tic/hatch.h"
 #include "tic/tic_tosser.h"
 #include "tic/toss_journal.h"
 
@@ -64,6 +65,8 @@ void RunTic(Config& config, AreaBase& base, const TicRunOptions& options) {
 }
 
 bool RunTicMode(Config& config) {
+  // A hatch killed before its TIC was written left its copy in the inbound.
+  UndoInterruptedHatch(config, platform::ProgramFilePath(kHatchMarkExtension));
   RunTic(config, LoadAreaBase(), {platform::ProgramFilePath(".Jnl"), ClockSeededTicNameRandom(), {}});
   return false;
 }
