@@ -11,6 +11,7 @@ cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 # Two minutes of the soak: three nodes on loopback with their mailers, the
 # file echoes hatched, tossed and forwarded while runs, mailers and disks
-# fail under them; nothing may be lost (tests/soak/run.sh).
-bash tests/soak/run.sh --minutes 2 --bin build-test/bin
+# fail under them; nothing may be lost (tests/soak/run.sh). Without its
+# peers it is skipped (77), except under CI.
+bash tests/soak/run.sh --minutes 2 --bin build-test/bin || [ $? -eq 77 ]
 bash scripts/fuzz.sh

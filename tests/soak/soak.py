@@ -1308,6 +1308,7 @@ def main():
     parser.add_argument("--no-tmpfs", action="store_true")
     args = parser.parse_args()
     peers = Peers()
+    peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd")  # Debian puts it into sbin
     if peers.skip("the soak (three nodes with their mailers and the tosser)", "binkd", "crashmail", "crashwrite"):
         return peers.verdict(0)
     if not os.access(os.path.join(args.bin, "arbolet"), os.X_OK):
