@@ -48,7 +48,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from peers import Peers, under_ci  # noqa: E402
+from peers import Peers  # noqa: E402
 from robots_support import crashwrite, full_address, msg_numbers, parse_msg, read_echoes  # noqa: E402
 
 HATCH_PW = "SoakHatch"
@@ -258,7 +258,6 @@ class Soak:
         self.killer_armed = threading.Event()
         self.killer_stop = threading.Event()
         self.skipped_tosses = 0
-        self.phase = "soak"
 
     # -- output ---------------------------------------------------------------
 
@@ -407,9 +406,6 @@ AREA "BAD" 2:5020/1 MSG "{self.up.dir('cm-bad')}"
             if done:
                 done(code, err)
         self.running = still
-
-    def busy(self, node):
-        return any(n is node for _, n, _, _, _ in self.running)
 
     def wait_all(self, seconds=300):
         deadline = time.monotonic() + seconds
@@ -912,7 +908,6 @@ AREA "BAD" 2:5020/1 MSG "{self.up.dir('cm-bad')}"
     # -- the end: let everything through, stop, one clean round -------------------------
 
     def settle(self):
-        self.phase = "settle"
         if self.filler:
             self.empty_disk()
         self.wait_all()
@@ -983,7 +978,6 @@ AREA "BAD" 2:5020/1 MSG "{self.up.dir('cm-bad')}"
     def clean_round(self):
         """Every node once more, with nothing running beside it: every run
         ends with 0 and logs no warning or error."""
-        self.phase = "clean"
         self.wait_hooks()
         for node in self.nodes:
             start = node.log_size()
@@ -1038,7 +1032,6 @@ AREA "BAD" 2:5020/1 MSG "{self.up.dir('cm-bad')}"
         return state
 
     def check(self):
-        self.phase = "check"
         self.sample_lists()
         areas = {(node.name, tag): self.read_area(node, tag) for node in self.nodes for tag in ECHOES
                  if os.path.isdir(node.area_dir(tag))}
