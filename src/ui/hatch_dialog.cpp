@@ -175,7 +175,7 @@ bool HatchDialog::Valid(tui::Command command) {
   return true;
 }
 
-void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base,
+void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base, const std::string& mark,
                      const TicNameRandom& random) {
   std::string description;
   HatchDialogRecord record;
@@ -185,7 +185,8 @@ void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase
   if (ExecuteDialog(program, std::move(dialog), tui::Record(reinterpret_cast<std::uint8_t*>(&record), sizeof record)) !=
       tui::kCmOk)
     return;
-  Hatch(config, base, ToHatchRecord(record), random);
+  UndoInterruptedHatch(config, mark);
+  Hatch(config, base, ToHatchRecord(record), random, mark);
 }
 
 }  // namespace arbolet::ui

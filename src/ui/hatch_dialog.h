@@ -87,8 +87,11 @@ class HatchDialog : public tui::Dialog {
 // The Hatch command of the menu: runs the dialog with an empty record and,
 // on OK, hands what it holds to the hatch core, which tells the sysop of
 // the TIC it wrote (catalogue text 406). A failure of the hatch goes to
-// the caller as Error. `random` draws the TIC's name.
-void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base,
+// the caller as Error. `mark` is the hatch mark (as the batch hatch keeps
+// it): a hatch killed before its TIC was written is taken back first, and
+// this one is marked while its copy waits for its TIC. `random` draws the
+// TIC's name.
+void HatchFromDialog(tui::Program& program, const Config& config, const AreaBase& base, const std::string& mark,
                      const TicNameRandom& random = ClockSeededTicNameRandom());
 
 }  // namespace arbolet::ui

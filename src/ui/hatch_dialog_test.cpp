@@ -75,7 +75,7 @@ class HatchScreen : public ::testing::Test {
   // Runs the dialog as the menu does; the error a hatch raised, if any.
   std::string Hatch() {
     try {
-      HatchFromDialog(app, config, base, [] { return std::uint16_t{0x00ab}; });
+      HatchFromDialog(app, config, base, dir.File("arbolet.Hat"), [] { return std::uint16_t{0x00ab}; });
     } catch (const Error& e) {
       return e.Text();
     }
@@ -152,6 +152,18 @@ TEST_F(HatchScreen, ATicThatCannotBeWrittenTakesTheCopyOutOfTheInboundAgain) {
   Command(tui::kCmOk);
   EXPECT_NE(Hatch(), "");
   EXPECT_EQ(Inbound(), std::vector<std::string>{"000100ab.tic"});
+}
+
+TEST_F(HatchScreen, AHatchKilledBeforeItsTicIsTakenBackAndThisOneLeavesNoMark) {
+  const std::string stray = dir.Write("in/killed.zip", "a copy whose TIC was never written");
+  dir.Write("arbolet.Hat", stray + "\r\n");
+  const std::string file = dir.Write("mine/release.zip", "our release");
+  Fill(file, "ALPHA");
+  Command(tui::kCmOk);
+  terminal.Key(tui::kKeyEnter);  // the box that names the TIC
+  EXPECT_EQ(Hatch(), "");
+  EXPECT_EQ(Inbound(), (std::vector<std::string>{"000100ab.tic", "release.zip"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("arbolet.Hat")));
 }
 
 TEST_F(HatchScreen, TheFileChooserStartsWithEveryFileAndAMissingChoiceChangesNothing) {

@@ -8,6 +8,7 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/user_interface.h"
+#include "tic/hatch.h"
 #include "text/error.h"
 #include "tui/commands.h"
 #include "tui/desktop.h"
@@ -160,7 +161,7 @@ bool ManagerApp::RunCommand(tui::Command command) {
       ShowAbout();
       return true;
     case kCmHatch:
-      if (Config* config = CurrentConfig()) HatchFromDialog(*this, *config, LoadAreaBase());
+      if (Config* config = CurrentConfig()) HatchFromDialog(*this, *config, LoadAreaBase(), platform::ProgramFilePath(kHatchMarkExtension));
       return true;
     case kCmFileAreas:
       OpenFileAreas();
