@@ -1,7 +1,5 @@
 #include "platform/directory_cache.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,8 +11,8 @@
 namespace arbolet::platform {
 namespace {
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+bool SameTime(const DirectoryStamp& a, const DirectoryStamp& b) {
+  return a.Seconds == b.Seconds && a.Nanoseconds == b.Nanoseconds;
 }
 
 // The key a system name is filed under, or nothing for a name that has no
@@ -25,37 +23,9 @@ std::optional<std::string> FoldedName(const std::string& system_name) {
   return ToUpper(*cp866);
 }
 
-bool DirectoryStatus(const std::string& directory, struct stat& status) {
-  return stat(directory.empty() ? "." : directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
+bool DirectoryStatus(const std::string& directory, DirectoryStamp& status) { return StampOf(directory, status); }
 
 }  // namespace
-
-OpenDirectory::OpenDirectory(const std::string& directory)
-    : handle_(opendir(directory.empty() ? "." : directory.c_str())) {}
-
-// Keeps errno: a failed reading is reported after the directory is closed.
-OpenDirectory::~OpenDirectory() {
-  if (!handle_) return;
-  const int error = errno;
-  closedir(handle_);
-  errno = error;
-}
-
-bool OpenDirectory::ReadNames(std::vector<std::string>& names) {
-  errno = 0;
-  while (const dirent* entry = readdir(handle_)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.emplace_back(entry->d_name);
-    errno = 0;
-  }
-  return errno == 0;
-}
-
-bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names) {
-  OpenDirectory opened(directory);
-  return opened.Open() && opened.ReadNames(names);
-}
 
 std::size_t DirectoryCache::KeyHash::operator()(const Key& key) const noexcept {
   return std::hash<unsigned long long>()(static_cast<unsigned long long>(key.Inode)) ^
@@ -67,10 +37,10 @@ DirectoryCache& DirectoryCache::Instance() {
   return cache;
 }
 
-DirectoryCache::Listing DirectoryCache::MakeListing(const struct stat& status,
+DirectoryCache::Listing DirectoryCache::MakeListing(const DirectoryStamp& status,
                                                     std::vector<std::string> names) {
   Listing listing;
-  listing.Time = status.st_mtim;
+  listing.Time = status;
   listing.Unfiled = std::move(names);
   return listing;
 }
@@ -83,18 +53,18 @@ void DirectoryCache::File(Listing& listing) {
   std::vector<std::string>().swap(listing.Unfiled);
 }
 
-DirectoryCache::Listing* DirectoryCache::Existing(const std::string& directory, struct stat& status) {
+DirectoryCache::Listing* DirectoryCache::Existing(const std::string& directory, DirectoryStamp& status) {
   if (!DirectoryStatus(directory, status)) return nullptr;
-  const auto it = listings_.find(Key{status.st_dev, status.st_ino});
+  const auto it = listings_.find(Key{status.Device, status.Inode});
   return it == listings_.end() ? nullptr : &it->second;
 }
 
 DirectoryCache::Listing* DirectoryCache::Current(const std::string& directory) {
-  struct stat status;
+  DirectoryStamp status;
   if (!DirectoryStatus(directory, status)) return nullptr;
-  const Key key{status.st_dev, status.st_ino};
+  const Key key{status.Device, status.Inode};
   if (const auto it = listings_.find(key);
-      it != listings_.end() && SameTime(it->second.Time, status.st_mtim))
+      it != listings_.end() && SameTime(it->second.Time, status))
     return &it->second;
   std::vector<std::string> names;
   if (!ReadDirectoryNames(directory, names)) return nullptr;
@@ -112,23 +82,23 @@ std::optional<std::string> DirectoryCache::Find(const std::string& directory,
   return *std::min_element(it->second.begin(), it->second.end());
 }
 
-void DirectoryCache::Store(const struct stat& before, std::vector<std::string> names) {
+void DirectoryCache::Store(const DirectoryStamp& before, std::vector<std::string> names) {
   ++listings_read_;
-  listings_[Key{before.st_dev, before.st_ino}] = MakeListing(before, std::move(names));
+  listings_[Key{before.Device, before.Inode}] = MakeListing(before, std::move(names));
 }
 
 void DirectoryCache::BeforeChange(const std::string& directory) {
-  struct stat status;
+  DirectoryStamp status;
   Listing* listing = Existing(directory, status);
-  if (listing && !SameTime(listing->Time, status.st_mtim))
-    listings_.erase(Key{status.st_dev, status.st_ino});
+  if (listing && !SameTime(listing->Time, status))
+    listings_.erase(Key{status.Device, status.Inode});
 }
 
 void DirectoryCache::Added(const std::string& directory, const std::string& system_name) {
-  struct stat status;
+  DirectoryStamp status;
   Listing* listing = Existing(directory, status);
   if (!listing) return;
-  listing->Time = status.st_mtim;
+  listing->Time = status;
   // A listing not filed yet has all its names unfiled.
   if (!listing->Unfiled.empty()) {
     auto& unfiled = listing->Unfiled;
@@ -142,10 +112,10 @@ void DirectoryCache::Added(const std::string& directory, const std::string& syst
 }
 
 void DirectoryCache::Removed(const std::string& directory, const std::string& system_name) {
-  struct stat status;
+  DirectoryStamp status;
   Listing* listing = Existing(directory, status);
   if (!listing) return;
-  listing->Time = status.st_mtim;
+  listing->Time = status;
   if (!listing->Unfiled.empty()) {
     std::erase(listing->Unfiled, system_name);
     return;
@@ -161,8 +131,8 @@ void DirectoryCache::Removed(const std::string& directory, const std::string& sy
 bool DirectoryCache::FirstWriteSince(const std::string& directory) { return swept_.insert(directory).second; }
 
 void DirectoryCache::ForgetDirectory(const std::string& directory) {
-  struct stat status;
-  if (Existing(directory, status)) listings_.erase(Key{status.st_dev, status.st_ino});
+  DirectoryStamp status;
+  if (Existing(directory, status)) listings_.erase(Key{status.Device, status.Inode});
 }
 
 // Swapping with an empty map hands the bucket array back too: the leak report

@@ -16,12 +16,8 @@
 // Internal to the platform layer; directory names here are in the system's
 // character set, looked-up names in CP866.
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,26 +27,18 @@
 
 namespace arbolet::platform {
 
-// A directory open for reading: its names, and a descriptor to look at each
-// of them relative to it (which spares the kernel walking the whole path per
-// name). Closed with the object.
-class OpenDirectory {
- public:
-  // Open() tells whether it worked; errno says why not.
-  explicit OpenDirectory(const std::string& directory);
-  ~OpenDirectory();
-  OpenDirectory(const OpenDirectory&) = delete;
-  OpenDirectory& operator=(const OpenDirectory&) = delete;
-
-  bool Open() const { return handle_ != nullptr; }
-  // Appends the names ("." and ".." left out); false, errno set, when
-  // reading failed.
-  bool ReadNames(std::vector<std::string>& names);
-  int Descriptor() const { return dirfd(handle_); }
-
- private:
-  DIR* handle_;
+// What tells a directory and its state: its identity (device and inode,
+// or volume and file index) and its modification time.
+struct DirectoryStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Seconds = 0;
+  std::int64_t Nanoseconds = 0;
 };
+
+// The stamp of `directory` (the current one when empty); false when it is
+// no directory or cannot be looked at.
+bool StampOf(const std::string& directory, DirectoryStamp& stamp);
 
 // Reads the names of `directory` ("." and ".." left out). False, with errno
 // set, when the directory cannot be read.
@@ -68,7 +56,7 @@ class DirectoryCache {
 
   // A listing that was read elsewhere (by a directory walk); `before` is the
   // directory's status taken before the reading began.
-  void Store(const struct stat& before, std::vector<std::string> names);
+  void Store(const DirectoryStamp& before, std::vector<std::string> names);
 
   // Around a change that the program makes in `directory`: BeforeChange drops
   // a listing that is already stale, so that Added and Removed, called after
@@ -93,8 +81,8 @@ class DirectoryCache {
 
  private:
   struct Key {
-    dev_t Device;
-    ino_t Inode;
+    std::uint64_t Device;
+    std::uint64_t Inode;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -103,7 +91,7 @@ class DirectoryCache {
   // A listing is filed by folded name only when a lookup first needs it: a
   // scan lists every directory but looks names up in few.
   struct Listing {
-    timespec Time{};
+    DirectoryStamp Time;
     // Names not filed yet.
     std::vector<std::string> Unfiled;
     // Case-folded CP866 name -> the system names that fold to it.
@@ -112,8 +100,8 @@ class DirectoryCache {
   static void File(Listing& listing);
 
   Listing* Current(const std::string& directory);
-  Listing* Existing(const std::string& directory, struct stat& status);
-  static Listing MakeListing(const struct stat& status, std::vector<std::string> names);
+  Listing* Existing(const std::string& directory, DirectoryStamp& status);
+  static Listing MakeListing(const DirectoryStamp& status, std::vector<std::string> names);
 
   std::unordered_map<Key, Listing, KeyHash> listings_;
   // By the name the directory was written under: a directory made anew in

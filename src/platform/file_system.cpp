@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/directory_cache.h"
+#include "platform/open_directory.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
 #include "text/error.h"
@@ -182,7 +183,9 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
     entries.push_back(MakeFileInfo(std::move(*cp866), status));
     entries.back().IsLink = link;
   }
-  DirectoryCache::Instance().Store(before, std::move(names));
+  DirectoryStamp stamp{static_cast<std::uint64_t>(before.st_dev), static_cast<std::uint64_t>(before.st_ino),
+                       before.st_mtim.tv_sec, before.st_mtim.tv_nsec};
+  DirectoryCache::Instance().Store(stamp, std::move(names));
   return entries;
 }
 

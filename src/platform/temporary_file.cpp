@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/directory_cache.h"
+#include "platform/open_directory.h"
 #include "platform/system_path.h"
 
 namespace arbolet::platform {
