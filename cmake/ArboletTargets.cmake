@@ -37,6 +37,14 @@ function(arbolet_test name)
     ARBOLET_BIN_DIR="${ARBOLET_BIN_DIR}"
     ARBOLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   arbolet_warnings(${name})
+  if(WIN32)
+    # Under wine every start costs a wine process: each binary runs whole,
+    # as one test of CTest.
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/win32_test_compat.h)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ARBOLET_TEST_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ARBOLET_BIN_DIR=${ARBOLET_BIN_DIR}")
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${ARBOLET_TEST_DIR}
     PROPERTIES ENVIRONMENT "ARBOLET_BIN_DIR=${ARBOLET_BIN_DIR}")

@@ -3,6 +3,8 @@
 # statically, so that arbolet.exe and melodex.exe run without the compiler's
 # DLLs beside them. Tests and build-time tools run under wine.
 set(CMAKE_SYSTEM_NAME Windows)
+# GoogleTest's own CMakeLists predates the interprocedural-optimization policy.
+set(CMAKE_POLICY_DEFAULT_CMP0069 NEW)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(ARBOLET_MINGW_PREFIX x86_64-w64-mingw32)
@@ -17,10 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(ZLIB_USE_STATIC_LIBS ON)
 
-# Programs of the build run through wine: the help compiler, the tests and
-# GoogleTest's discovery of them. scripts/build-windows.sh sets WINEPREFIX.
-find_program(ARBOLET_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(ARBOLET_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ARBOLET_WINE})
-endif()
+# Programs of the build run through wine (cmake/wine-run.sh, which keeps
+# them in a wine prefix of their own): the help compiler and the tests.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

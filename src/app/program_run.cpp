@@ -89,11 +89,7 @@ void WriteLeakReport(long long mark) {
                                 " bytes\n");
 }
 
-std::vector<std::string> Words(int argc, char** argv) {
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) words.push_back(platform::FromSystemLossy(argv[i]));
-  return words;
-}
+std::vector<std::string> Words(int argc, char** argv) { return platform::ProgramArguments(argc, argv); }
 
 // Reports errors that end the run or a mode: on standard error, where cron
 // mails them to the sysop, and in the log while the log takes lines. While

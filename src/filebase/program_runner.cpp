@@ -11,8 +11,6 @@
 namespace arbolet {
 namespace {
 
-constexpr std::string_view kWindowsExtension = ".exe";
-
 std::optional<std::string> ExistingProgram(const std::string& path) {
   if (!platform::FileExists(path)) return std::nullopt;
   return platform::ResolveExisting(path);
@@ -21,12 +19,13 @@ std::optional<std::string> ExistingProgram(const std::string& path) {
 std::optional<std::string> LookUp(std::string_view name) {
   if (auto found = ExistingProgram(std::string(name))) return found;
   // A name with a directory part means that file and no other.
-  if (name.find(platform::kSeparator) != std::string_view::npos) return std::nullopt;
+  if (platform::HasDirectoryPart(name)) return std::nullopt;
   if (auto found = ExistingProgram(JoinPath(platform::ProgramDirectory(), name))) return found;
   const std::string search_path = platform::GetEnvironment("PATH").value_or("");
-  const std::size_t directories = WordCount(search_path, ":");
+  const std::string separator(1, platform::SearchPathSeparator());
+  const std::size_t directories = WordCount(search_path, separator);
   for (std::size_t i = 1; i <= directories; ++i) {
-    if (auto found = ExistingProgram(JoinPath(ExtractWord(search_path, i, ":"), name)))
+    if (auto found = ExistingProgram(JoinPath(ExtractWord(search_path, i, separator), name)))
       return found;
   }
   return std::nullopt;
@@ -36,11 +35,8 @@ std::optional<std::string> LookUp(std::string_view name) {
 
 std::optional<std::string> FindProgramFile(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  if (auto found = LookUp(name)) return found;
-  if (name.size() > kWindowsExtension.size() &&
-      SameText(name.substr(name.size() - kWindowsExtension.size()), kWindowsExtension)) {
-    return LookUp(name.substr(0, name.size() - kWindowsExtension.size()));
-  }
+  for (const std::string& file_name : platform::ProgramFileNames(name))
+    if (auto found = LookUp(file_name)) return found;
   return std::nullopt;
 }
 

@@ -7,7 +7,7 @@
 #include "melodex/melodex_system.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments = arbolet::melodex::SystemArguments(argc, argv);
   const auto host = arbolet::melodex::MakeRealSystem();
   return arbolet::melodex::RunMelodex(arguments, *host);
 }

@@ -252,6 +252,10 @@ class RealSystem : public MelodexSystem {
 
 }  // namespace
 
+std::vector<std::string> SystemArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 std::unique_ptr<MelodexSystem> MakeRealSystem() { return std::make_unique<RealSystem>(); }
 
 }  // namespace arbolet::melodex

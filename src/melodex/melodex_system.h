@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace arbolet::melodex {
 
@@ -65,6 +66,11 @@ class MelodexSystem {
   // directory, a symlink to one or to nothing, a pipe, a device.
   virtual bool RemoveRegularFile(const std::string& name) = 0;
 };
+
+// The program's arguments (without its own name) as the system hands them
+// over, in the form ArgumentToOem takes: argv itself on POSIX, the wide
+// command line (as UTF-8) on Win32, whose argv holds the ANSI code page.
+std::vector<std::string> SystemArguments(int argc, char** argv);
 
 // The operating system behind the seam. It takes the user's locale on
 // creation; create it once, at start.

@@ -6,6 +6,7 @@
 #include "ftn/message_attributes.h"
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "shell/test_support.h"
 #include "text/cp866_literal.h"
@@ -68,7 +69,7 @@ TEST_F(MessagePosterTest, PostsOneMessageFromTheRobotToTheNodeAsANewPacket) {
   EXPECT_EQ(message.Subject(), "New files");
   EXPECT_EQ(message.Reply(), "2:5020/77 12345678");
   EXPECT_EQ(message.Attr(), kAttributeLocal);
-  EXPECT_EQ(message.Pid(), "Arbolet 2.20/[Linux]");
+  EXPECT_EQ(message.Pid(), "Arbolet 2.20/" + std::string(platform::kPlatformTag));
   EXPECT_NE(message.MsgId().find("2:5020/9999.1 "), std::string::npos) << message.MsgId();
   ASSERT_GE(message.Lines().size(), 1u);
   // Latin H for the capital, Latin p for the small "р".

@@ -110,6 +110,12 @@ std::string InstalledDataDirectory() {
   return FromSystemLossy(ARBOLET_DATA_DIR);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(FromSystemLossy(argv[i]));
+  return words;
+}
+
 std::optional<std::string> GetEnvironment(std::string_view name) {
   const auto system_name = ToSystemExact(name);
   if (!system_name) return std::nullopt;

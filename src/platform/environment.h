@@ -5,13 +5,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/program_directory.h"
 
 namespace arbolet::platform {
 
 // The platform tag printed after the version.
+#ifdef _WIN32
+inline constexpr std::string_view kPlatformTag = "[Win32]";
+#else
 inline constexpr std::string_view kPlatformTag = "[Linux]";
+#endif
 
 // Records argv[0] (called once from main before anything else).
 void SetExecutablePath(const char* argv0);
@@ -42,6 +47,11 @@ std::string InstalledDataDirectory();
 // The system's host name (CP866, "?" for what CP866 lacks); empty when the
 // system does not tell.
 std::string HostName();
+
+// The program's arguments (argv without the program's own name) in CP866,
+// "?" for what CP866 lacks. On Win32 they come from the wide command line,
+// since argv holds the ANSI code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // An environment value converted to CP866, or nothing when unset.
 std::optional<std::string> GetEnvironment(std::string_view name);

@@ -417,6 +417,8 @@ bool SetCurrentDirectory(std::string_view path) {
   return system && chdir(system->c_str()) == 0;
 }
 
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
 std::string FullPath(std::string_view path) {
   const std::string joined =
       !path.empty() && path[0] == '/' ? std::string(path) : CurrentDirectory() + '/' + std::string(path);

@@ -131,6 +131,10 @@ bool CloseDescriptor(int descriptor);
 std::string CurrentDirectory();
 bool SetCurrentDirectory(std::string_view path);
 
+// Whether a path names its place without the current directory: it starts
+// with "/" (on Win32 also "\" or a drive and a separator, "C:/").
+bool IsAbsolutePath(std::string_view path);
+
 // Absolute form of a path relative to the current directory, with "." and
 // ".." components and doubled separators taken out.
 std::string FullPath(std::string_view path);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "text/case_table.h"
 
 extern char** environ;
 
@@ -121,6 +122,19 @@ int StartAndWait(std::string_view program, const std::vector<std::string>& argum
     return -error;
   return WaitForEnd(child);
 }
+
+std::vector<std::string> ProgramFileNames(std::string_view name) {
+  std::vector<std::string> names{std::string(name)};
+  constexpr std::string_view kWindowsExtension = ".exe";
+  if (name.size() > kWindowsExtension.size() &&
+      SameText(name.substr(name.size() - kWindowsExtension.size()), kWindowsExtension))
+    names.emplace_back(name.substr(0, name.size() - kWindowsExtension.size()));
+  return names;
+}
+
+bool HasDirectoryPart(std::string_view name) { return name.find('/') != std::string_view::npos; }
+
+char SearchPathSeparator() { return ':'; }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }
 

@@ -29,6 +29,17 @@ enum class ChildOutput { kInherited, kDiscarded };
 int StartAndWait(std::string_view program, const std::vector<std::string>& arguments,
                  ChildOutput output);
 
+// How a program named in a configuration line is found on disk. The names
+// its file may have, in the order they are tried: on POSIX the name, then,
+// for a name ending in ".exe" (any case), the name without it, so that a
+// configuration that says "melodex.exe" finds "melodex"; on Win32 the
+// name, then, for a name without an extension, the name with ".exe".
+std::vector<std::string> ProgramFileNames(std::string_view name);
+// Whether the name holds a directory part (then only that file is meant);
+// and the character that separates the directories of PATH.
+bool HasDirectoryPart(std::string_view name);
+char SearchPathSeparator();
+
 // This process's id; whether a process of that id runs on this system (one
 // that this process may not signal runs all the same).
 int CurrentProcessId();

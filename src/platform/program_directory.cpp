@@ -1,13 +1,12 @@
 #include "platform/program_directory.h"
 
-#include <stdlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/system_path.h"
+#include "platform/temporary_file.h"
 #include "text/case_table.h"
 #include "text/cp866_literal.h"
 #include "text/error.h"
@@ -43,11 +42,10 @@ class DirectoryUnderConstruction {
   explicit DirectoryUnderConstruction(const ProgramPlace& place) : final_(place.Directory) {
     const auto system = SystemPath(final_);
     if (!system) throw SystemFailure(final_);
-    std::string pattern = *system + ".XXXXXX";
-    // mkdtemp makes it with mode 0700.
-    if (!mkdtemp(pattern.data())) throw SystemFailure(final_);
-    system_path_ = pattern;
-    path_ = final_ + pattern.substr(system->size());
+    std::string made;
+    if (!MakeFreshDirectory(*system, made)) throw SystemFailure(final_);
+    system_path_ = made;
+    path_ = final_ + made.substr(system->size());
   }
   ~DirectoryUnderConstruction() {
     if (placed_) return;
@@ -67,7 +65,7 @@ class DirectoryUnderConstruction {
   bool Place() {
     const auto system = SystemPath(final_);
     if (!system) throw SystemFailure(final_);
-    if (std::rename(system_path_.c_str(), system->c_str()) != 0) {
+    if (!RenameDirectory(system_path_, *system)) {
       if ((errno == EEXIST || errno == ENOTEMPTY) && DirectoryExists(final_)) return false;
       throw SystemFailure(final_);
     }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -190,5 +192,15 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
   }
   return true;
 }
+
+bool MakeFreshDirectory(const std::string& base, std::string& made) {
+  std::string pattern = base + ".XXXXXX";
+  // mkdtemp makes it with mode 0700.
+  if (!mkdtemp(pattern.data())) return false;
+  made = std::move(pattern);
+  return true;
+}
+
+bool RenameDirectory(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 }  // namespace arbolet::platform

@@ -57,6 +57,14 @@ bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const s
 // Removes a temporary file that is not wanted (keeps errno).
 void DiscardTemporary(const std::string& temporary);
 
+// Makes a new directory, readable by the owner alone, named `base` + "." +
+// six characters chosen to make it new; sets `made` to its path. False with
+// errno set when it cannot.
+bool MakeFreshDirectory(const std::string& base, std::string& made);
+// Renames a directory; false with errno set (EEXIST or ENOTEMPTY when the
+// new name is taken).
+bool RenameDirectory(const std::string& from, const std::string& to);
+
 // Writes all of `size` bytes, retrying short writes; false with errno set.
 bool WriteAll(int descriptor, const char* data, std::size_t size);
 

@@ -12,6 +12,7 @@
 #include "ftn/message_attributes.h"
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "robots/robots_test_support.h"
 #include "shell/catalogue.h"
@@ -22,7 +23,7 @@ namespace {
 
 using testing_support::Lines;
 
-const std::string kTearLine = "--- Arbolet 2.20/[Linux]";
+const std::string kTearLine = "--- Arbolet 2.20/" + std::string(platform::kPlatformTag);
 
 class AfixModeTest : public testing_support::RobotNode {
  protected:

@@ -55,8 +55,8 @@ class AnnounceStoreSlotTest : public ::testing::Test {
     unsetenv("ARBOLET_HOME");
   }
 
-  std::string ReadStoreFile() const { return home_.Read(std::filesystem::path(path_).filename()); }
-  void WriteStoreFile(const std::string& bytes) const { home_.Write(std::filesystem::path(path_).filename(), bytes); }
+  std::string ReadStoreFile() const { return home_.Read(std::filesystem::path(path_).filename().string()); }
+  void WriteStoreFile(const std::string& bytes) const { home_.Write(std::filesystem::path(path_).filename().string(), bytes); }
 
   TempDir home_;
   TestLog log_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ftn/message_attributes.h"
+#include "platform/environment.h"
 #include "robots/robots_test_support.h"
 #include "shell/catalogue.h"
 #include "text/cp866_literal.h"
@@ -16,7 +17,7 @@ namespace {
 
 using testing_support::Lines;
 
-const std::string kTearLine = "--- Arbolet 2.20/[Linux]";
+const std::string kTearLine = "--- Arbolet 2.20/" + std::string(platform::kPlatformTag);
 const std::string kPassedOver(std::string_view("Пpопускаем..."_oem));
 
 class AreaManagerTest : public testing_support::RobotNode {

@@ -7,6 +7,7 @@
 
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "robots/robots_test_support.h"
 #include "shell/catalogue.h"
@@ -37,7 +38,7 @@ TEST_F(EchoNoticeTest, TheSysopAndEveryLinkThatAskedForNoticesAndIsNotPausedGetO
     EXPECT_EQ(message.Orig(), config_.PrimaryAddr);
     EXPECT_EQ(message.Subject(), "Echo gone");
     EXPECT_EQ(message.Lines(), testing_support::AsPosted({GetText(1058), "", "It is gone:", "FILES", "",
-                                                          "--- Arbolet 2.20/[Linux]"}));
+                                                          "--- Arbolet 2.20/" + std::string(platform::kPlatformTag)}));
   }
   EXPECT_EQ(dests, (std::set<std::string>{"2:5020/1", "2:5020/2", "2:5020/5.1"}));
   EXPECT_TRUE(errors_.empty());

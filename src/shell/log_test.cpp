@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "shell/test_catalogue.h"
 #include "shell/test_support.h"
 #include "text/error.h"
@@ -37,7 +38,7 @@ std::string DateLine() {
 }
 
 std::string OpeningBlock() {
-  return "\r\n" + DateLine() + "\r\n\r\n\x04 Arbolet 2.20 [Linux] started\r\n";
+  return "\r\n" + DateLine() + "\r\n\r\n\x04 Arbolet 2.20 " + std::string(platform::kPlatformTag) + " started\r\n";
 }
 
 std::string ClosingLine() { return " Arbolet finished at " + platform::LongTimeText(FixedTime()) + "\r\n"; }
@@ -71,7 +72,7 @@ TEST_F(LogTest, TheOpeningBlockInTheCLocale) {
                 std::string(28, '\xB0') +
                 "\r\n"
                 "\r\n"
-                "\x04 Arbolet 2.20 [Linux] started\r\n"
+                "\x04 Arbolet 2.20 " + std::string(platform::kPlatformTag) + " started\r\n"
                 " Arbolet finished at 03:10:19\r\n");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ftn/crc32.h"
+#include "platform/environment.h"
 #include "shell/catalogue.h"
 #include "text/error.h"
 #include "tic/tic_test_node.h"
@@ -47,7 +48,7 @@ TEST_F(HatchTest, TheFileAndAHatchFormTicGoIntoTheInboundAndTheNextRunImportsThe
   EXPECT_EQ(node_.Read("in/0001abcd.tic"),
             "Area FILES\r\nFile Release 1.zip\r\nCRC " + std::string(crc) +
                 "\r\nMagic MYFILE\r\nReplaces old.zip\r\nDesc First line\r\nLDesc \r\nLDesc Third line\r\n"
-                "Origin 2:5020/1\r\nFrom 2:5020/1\r\nTo 2:5020/1\r\nCreated by Arbolet 2.20/[Linux]\r\nPw Hatch!\r\n");
+                "Origin 2:5020/1\r\nFrom 2:5020/1\r\nTo 2:5020/1\r\nCreated by Arbolet 2.20/" + std::string(platform::kPlatformTag) + "\r\nPw Hatch!\r\n");
   EXPECT_TRUE(node_.Logged("* " + GetText(403)));
   EXPECT_TRUE(node_.Logged("* " + FormatText(405, {file, "FILES"})));
 

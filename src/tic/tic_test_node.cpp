@@ -60,7 +60,7 @@ TestNode::~TestNode() {
 std::vector<std::string> TestNode::Names(const std::string& directory) const {
   std::vector<std::string> names;
   if (!fs::exists(Path(directory))) return names;
-  for (const auto& entry : fs::directory_iterator(Path(directory))) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(Path(directory))) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

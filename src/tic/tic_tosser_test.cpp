@@ -11,6 +11,7 @@
 #include "ftn/crc32.h"
 #include "ftn/packet.h"
 #include "ftn/packet_message.h"
+#include "platform/environment.h"
 #include "shell/catalogue.h"
 #include "text/cp866_literal.h"
 #include "text/error.h"
@@ -211,7 +212,7 @@ TEST_F(TicTosserTest, AnUnknownEchoFromAnAutoCreateLinkGetsAnAreaAndNotices) {
     return text;
   };
   const std::vector<std::string> body = {latin(GetText(1058)), "", latin(FormatText(1062, {"2:5020/2"})),
-                                         "NEWECHO", "", "--- Arbolet 2.20/[Linux]"};
+                                         "NEWECHO", "", "--- Arbolet 2.20/" + std::string(platform::kPlatformTag)};
   EXPECT_EQ(notices[0].Lines, body);
   // The control file was written as soon as the echo was made.
   EXPECT_NE(node_.Read("FileArea.Ctl").find("'FileEcho: NEWECHO'"), std::string::npos);

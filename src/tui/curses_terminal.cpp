@@ -1,4 +1,5 @@
 #include "tui/curses_terminal.h"
+#include "tui/system_terminal.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -377,5 +378,7 @@ void CursesTerminal::Resume() {
   state_->Setup();
   refresh();
 }
+
+std::unique_ptr<Terminal> OpenSystemTerminal() { return std::make_unique<CursesTerminal>(); }
 
 }  // namespace arbolet::tui

@@ -27,7 +27,7 @@ constexpr Command kCmFileChosen = 851;
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 std::string JoinPath(const std::string& directory, std::string_view name) {
-  if (!name.empty() && name.front() == '/') return std::string(name);
+  if (platform::IsAbsolutePath(name)) return std::string(name);
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   return path + std::string(name);

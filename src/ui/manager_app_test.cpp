@@ -1,5 +1,6 @@
 // The application on an in-memory terminal: its menu and status line, the
 // command table, help and its guard, the About window.
+#include "platform/environment.h"
 #include "ui/manager_app.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST_F(Application, TheAboutWindowNamesTheProgramAndTheSystem) {
   app.RunInteractive();
   std::string text;
   for (int y = 0; y < 25; ++y) text += seen.RowText(y) + "\n";
-  EXPECT_NE(text.find("Arbolet 2.20/[Linux]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Arbolet 2.20/" + std::string(platform::kPlatformTag)), std::string::npos) << text;
   EXPECT_NE(text.find("Build #3, Compiled on 25-Feb-03 16:54:26"), std::string::npos);
   EXPECT_NE(text.find("Running under Linux, ver "), std::string::npos);
   // 55 by 12, centred on the desktop (rows 1 to 23).

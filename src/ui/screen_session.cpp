@@ -4,7 +4,7 @@
 #include "shell/user_interface.h"
 #include "text/cp866_literal.h"
 #include "text/error.h"
-#include "tui/curses_terminal.h"
+#include "tui/system_terminal.h"
 #include "ui/screen_user_interface.h"
 #include "ui/script_progress_window.h"
 
@@ -27,7 +27,7 @@ ScreenSession::~ScreenSession() {
 std::unique_ptr<ScreenSession> ScreenSession::Start(std::string help_path) {
   std::unique_ptr<tui::Terminal> terminal;
   try {
-    terminal = std::make_unique<tui::CursesTerminal>();
+    terminal = tui::OpenSystemTerminal();
   } catch (const Error&) {
     return nullptr;
   }

@@ -1,0 +1,106 @@
+// Flag files on Win32. A flag is known by its volume and file index. Runs
+// look at a flag and remove it while holding a named mutex of its
+// directory (the directory's full path in capitals, so that every spelling
+// of it names one mutex), so a run never deletes a flag that another run
+// has just created under the same name.
+
+#include <cerrno>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/flag_file.h"
+#include "platform/system_path.h"
+#include "platform/win32_text.h"
+
+namespace arbolet::platform {
+
+namespace {
+
+FlagIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {information.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+          SecondsFromFileTime(information.ftLastWriteTime)};
+}
+
+std::optional<FlagIdentity> LookAt(const std::string& system) {
+  const Handle handle = OpenForQuery(system, true);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
+  return IdentityOf(information);
+}
+
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& directory) {
+    std::wstring name = WidePath(ToSystem(FullPath(Cp866Path(directory.empty() ? "." : directory))));
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    for (wchar_t& c : name)
+      if (c == L'\\' || c == L'/' || c == L':') c = L'_';
+    mutex_ = Handle(CreateMutexW(nullptr, FALSE, (L"Local\\arbolet-flags-" + name).c_str()));
+    if (!mutex_.Valid()) {
+      FailWithLastError();
+      return;
+    }
+    const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
+    // A mutex abandoned by a run that died is ours all the same.
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if (!held_) FailWithLastError();
+  }
+  ~DirectoryLock() {
+    if (held_) ReleaseMutex(mutex_.Get());
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  bool Held() const { return held_; }
+
+ private:
+  Handle mutex_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
+  const auto system = SystemPath(path);
+  if (!system) return FlagCreation::kRefused;
+  NoteBeforeChange(*system);
+  const Handle handle(CreateFileW(WidePath(*system).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.Valid()) {
+    const DWORD error = GetLastError();
+    FailWithError(error);
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? FlagCreation::kTaken : FlagCreation::kRefused;
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool looked = GetFileInformationByHandle(handle.Get(), &information) != 0;
+  NoteAdded(*system);
+  if (created && looked) *created = IdentityOf(information);
+  return FlagCreation::kCreated;
+}
+
+std::optional<FlagIdentity> FlagIdentityOf(std::string_view path) {
+  const auto system = SystemPath(path);
+  if (!system) return std::nullopt;
+  return LookAt(*system);
+}
+
+FlagRemoval RemoveFlagFileIf(std::string_view path, const std::function<bool(const FlagIdentity&)>& meant) {
+  const auto system = SystemPath(path);
+  if (!system) return FlagRemoval::kFailed;
+  const DirectoryLock lock(SplitPath(*system).Directory);
+  if (!lock.Held()) return FlagRemoval::kFailed;
+  const auto flag = LookAt(*system);
+  if (!flag) return FlagRemoval::kMissing;
+  if (!meant(*flag)) return FlagRemoval::kNotMeant;
+  NoteBeforeChange(*system);
+  if (!DeleteFileW(WidePath(*system).c_str())) {
+    FailWithLastError();
+    return errno == ENOENT ? FlagRemoval::kMissing : FlagRemoval::kFailed;
+  }
+  NoteRemoved(*system);
+  return FlagRemoval::kRemoved;
+}
+
+}  // namespace arbolet::platform

@@ -1,0 +1,240 @@
+// Temporary files beside their targets on Win32: created with CREATE_NEW,
+// flushed with FlushFileBuffers, and moved over the target with MoveFileExW
+// and MOVEFILE_WRITE_THROUGH, which replaces the old file in one step and
+// returns only when the new name is on disk.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/directory_cache.h"
+#include "platform/process.h"
+#include "platform/system_path.h"
+#include "platform/temporary_file.h"
+#include "platform/win32_text.h"
+
+namespace arbolet::platform {
+
+namespace {
+
+constexpr std::size_t kKeptNameLength = 200;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a name ".<name>.<pid>.<number>.tmp".
+std::optional<int> TemporaryOwner(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t number_dot = name.rfind('.');
+  if (number_dot == std::string_view::npos || !AllDigits(name.substr(number_dot + 1))) return std::nullopt;
+  const std::size_t pid_dot = name.rfind('.', number_dot - 1);
+  if (pid_dot == std::string_view::npos || pid_dot < 2) return std::nullopt;
+  const std::string_view pid = name.substr(pid_dot + 1, number_dot - pid_dot - 1);
+  if (!AllDigits(pid) || pid.size() > 9) return std::nullopt;
+  return std::stoi(std::string(pid));
+}
+
+void RemoveStaleTemporaries(const std::string& directory) {
+  const int error = errno;
+  std::vector<std::string> names;
+  if (ReadDirectoryNames(directory, names)) {
+    for (const std::string& name : names) {
+      const std::optional<int> owner = TemporaryOwner(name);
+      if (!owner || *owner == CurrentProcessId() || ProcessRuns(*owner)) continue;
+      const std::string path = JoinSystemPath(directory, name);
+      const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES ||
+          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        continue;
+      NoteBeforeChange(path);
+      if (DeleteFileW(WidePath(path).c_str())) NoteRemoved(path);
+    }
+  }
+  errno = error;
+}
+
+bool IsDeviceName(const std::string& path) {
+  std::string name = SplitPath(path).Name;
+  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name == "NUL" || name == "CON" || name == "PRN" || name == "AUX" ||
+         (name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&
+          name[3] <= '9');
+}
+
+// The final path of a link chain, without the "\\?\" that the system puts
+// before it.
+std::optional<std::string> FinalPath(HANDLE handle) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(length + 1);
+  }
+  if (buffer.starts_with(L"\\\\?\\UNC\\")) buffer = L"\\\\" + buffer.substr(8);
+  else if (buffer.starts_with(L"\\\\?\\")) buffer = buffer.substr(4);
+  return Utf8FromWide(buffer);
+}
+
+}  // namespace
+
+bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target) {
+  if (IsDeviceName(path)) {
+    target = {path, true};
+    return true;
+  }
+  const std::wstring wide = WidePath(path);
+  const DWORD own = GetFileAttributesW(wide.c_str());
+  if (own == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return FailWithError(error);
+    if (error == ERROR_PATH_NOT_FOUND) return FailWithError(error);
+    target = {path, false};
+    return true;
+  }
+  if (own & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A link: its target is replaced, so the link stays a link.
+    const Handle handle = OpenForQuery(path);
+    if (!handle.Valid()) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return FailWithError(error);
+      errno = ELOOP;
+      return false;
+    }
+    const auto final_path = FinalPath(handle.Get());
+    if (!final_path) return FailWithLastError();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle.Get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      errno = EISDIR;
+      return false;
+    }
+    target = {*final_path, false};
+    return true;
+  }
+  if (own & FILE_ATTRIBUTE_DIRECTORY) {
+    errno = EISDIR;
+    return false;
+  }
+  target = {path, false};
+  return true;
+}
+
+int OpenInPlace(const std::string& path) {
+  Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return DescriptorFromHandle(std::move(handle), _O_WRONLY);
+}
+
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  static unsigned counter = 0;
+  const PathParts parts = SplitPath(target);
+  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
+  if (DirectoryCache::Instance().FirstWriteSince(directory)) RemoveStaleTemporaries(directory);
+  const std::string stem =
+      "." + parts.Name.substr(0, kKeptNameLength) + "." + std::to_string(CurrentProcessId()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate =
+        JoinSystemPath(parts.Directory, stem + std::to_string(counter++) + std::string(kTemporarySuffix));
+    NoteBeforeChange(candidate);
+    Handle handle(CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle.Valid()) {
+      const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY);
+      if (descriptor < 0) return -1;
+      NoteAdded(candidate);
+      temporary = std::move(candidate);
+      return descriptor;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+      FailWithLastError();
+      return -1;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
+  if (!FlushFileBuffers(HandleOfDescriptor(descriptor))) {
+    const int error = ErrnoFromWin32(GetLastError());
+    _close(descriptor);
+    errno = error;
+    return false;
+  }
+  return CommitSyncedTemporary(descriptor, temporary, target);
+}
+
+bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const std::string& target) {
+  if (_close(descriptor) != 0) return false;
+  NoteBeforeChange(target);
+  const std::wstring wide_target = WidePath(target);
+  // A read-only file is replaced like any other (as rename does on POSIX);
+  // the new file keeps the mark.
+  const DWORD old_attributes = GetFileAttributesW(wide_target.c_str());
+  const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_READONLY);
+  if (read_only) SetFileAttributesW(wide_target.c_str(), old_attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (!MoveFileExW(WidePath(temporary).c_str(), wide_target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    if (read_only) SetFileAttributesW(wide_target.c_str(), old_attributes);
+    return FailWithError(error);
+  }
+  if (read_only) SetFileAttributesW(wide_target.c_str(), old_attributes);
+  NoteRemoved(temporary);
+  NoteAdded(target);
+  return true;
+}
+
+void DiscardTemporary(const std::string& temporary) {
+  const int error = errno;
+  if (DeleteFileW(WidePath(temporary).c_str())) NoteRemoved(temporary);
+  errno = error;
+}
+
+bool WriteAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int written = _write(descriptor, data, chunk);
+    if (written < 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool MakeFreshDirectory(const std::string& base, std::string& made) {
+  static unsigned counter = 0;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned value = static_cast<unsigned>(GetTickCount64()) * 2654435761u + CurrentProcessId() * 40503u + counter++;
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, value /= 36) suffix += kLetters[value % 36];
+    const std::string candidate = base + "." + suffix;
+    if (CreateDirectoryW(WidePath(candidate).c_str(), nullptr)) {
+      made = candidate;
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return FailWithLastError();
+  }
+  errno = EEXIST;
+  return false;
+}
+
+bool RenameDirectory(const std::string& from, const std::string& to) {
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH) || FailWithLastError();
+}
+
+}  // namespace arbolet::platform
