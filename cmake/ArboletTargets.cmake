@@ -26,6 +26,7 @@ endfunction()
 # as their working directory and know the program directory through
 # ARBOLET_BIN_DIR.
 function(arbolet_test name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/win32_test_skips.txt)
   if(NOT ARBOLET_TESTS)
     return()
   endif()
@@ -40,8 +41,13 @@ function(arbolet_test name)
   if(WIN32)
     # Under wine every start costs a wine process: each binary runs whole,
     # as one test of CTest.
+    # The tests that cannot run there are named, with their reasons, in
+    # cmake/win32_test_skips.txt.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/win32_test_compat.h)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ARBOLET_TEST_DIR})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/win32_test_skips.txt skips REGEX "^[A-Za-z]")
+    list(JOIN skips ":" skip_filter)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 "--gtest_filter=-${skip_filter}"
+             WORKING_DIRECTORY ${ARBOLET_TEST_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ARBOLET_BIN_DIR=${ARBOLET_BIN_DIR}")
     return()
   endif()

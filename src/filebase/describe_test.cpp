@@ -190,7 +190,7 @@ class DescribeTest : public ::testing::Test {
   std::vector<std::string> TempFiles() const {
     std::vector<std::string> names;
     for (const auto& item : fs::recursive_directory_iterator(temp_))
-      names.push_back(fs::relative(item.path(), temp_).string());
+      names.push_back(fs::relative(item.path(), temp_).generic_string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -7,7 +7,8 @@
 //   1            FileName = name, LongName = alias  FileName = name
 //   2            FileName = name                    FileName = name
 //
-// This system gives no short aliases, so every file is one without.
+// POSIX gives no short aliases, so there every file is one without; Windows
+// gives them to names that are no 8.3 names.
 
 #include <cstdint>
 #include <optional>

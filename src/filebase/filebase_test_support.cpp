@@ -71,8 +71,8 @@ void WriteFixtureFile(const std::string& directory, const std::string& name,
                       const std::string& contents) {
   const std::filesystem::path path = std::filesystem::path(directory) / name;
   std::filesystem::create_directories(path.parent_path());
-  WriteBytes(path.string(), contents);
-  platform::SetFileTime(path.string(), kFixtureTime);
+  WriteBytes(path.generic_string(), contents);
+  platform::SetFileTime(path.generic_string(), kFixtureTime);
 }
 
 int RunIn(const std::string& directory, std::string_view command,

@@ -58,8 +58,8 @@ class ScratchDirectory {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
-  std::string Path() const { return path_.string() + "/"; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  std::string Path() const { return path_.generic_string() + "/"; }
+  std::string File(std::string_view name) const { return (path_ / name).generic_string(); }
   void Write(std::string_view name, std::string_view bytes) const {
     std::ofstream out(File(name), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -8,6 +8,7 @@
 #include "config/file_area.h"
 #include "filebase/area_lists.h"
 #include "filebase/describe.h"
+#include "filebase/disk_names.h"
 #include "filebase/description_list_writer.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/list_backups.h"
@@ -74,17 +75,20 @@ bool IsExcluded(const FileArea& area, std::string_view name,
                      [&](const std::string& b) { return SameText(b, name); });
 }
 
-// What a directory entry contributes to its file entry. There are no short
-// aliases here, so every FileNameApi gives the name itself and no long name.
+// What a directory entry contributes to its file entry. Its names are the
+// ones FileNameApi chooses (filebase/disk_names.h): where the system gives
+// no short aliases (POSIX), the name itself and no long name.
 struct DiskFile {
   std::string FileName;
+  std::string LongName;  // empty when there is no other name
   std::uint64_t Size = 0;
   std::uint32_t Time = 0;
   bool IsLink = false;
 };
 
-DiskFile ReadDiskFile(const platform::FileInfo& info) {
-  DiskFile file{info.Name, info.Size, info.Time, info.IsLink};
+DiskFile ReadDiskFile(std::string_view directory, const platform::FileInfo& info) {
+  DiskNames names = DiskNamesOf(directory, info.Name, ScanConfig().FileNameApi);
+  DiskFile file{std::move(names.FileName), std::move(names.LongName), info.Size, info.Time, info.IsLink};
   if (!IsValidFileTime(file.Time)) {
     LogLine(FormatText(367, {info.Name}), 4);
     LogLine(GetText(368), 2);
@@ -137,7 +141,11 @@ void RefreshEntry(FileArea& area, std::string_view directory, FileEntry& entry, 
   const Config& config = ScanConfig();
   entry.Time = file.Time;
   entry.Size = file.Size;
-  entry.LongName.reset();
+  if (file.LongName.empty()) {
+    entry.LongName.reset();
+  } else {
+    entry.LongName = file.LongName;
+  }
   if (config.Force || (config.Update && HasNoDescription(entry))) {
     LogLine(FormatText(369, {file.FileName}), 1);
     DescribeFound(directory, file.FileName, entry);
@@ -160,6 +168,7 @@ void AddNewFile(FileArea& area, std::string_view directory, const DiskFile& file
                 DescriptionList::CaseTwins twins) {
   LogLine(FormatText(371, {file.FileName}), 1);
   std::unique_ptr<FileEntry> created = NewEntry(file.FileName);
+  if (!file.LongName.empty()) created->LongName = file.LongName;
   created->Time = file.Time;
   created->Size = file.Size;
   if (ScanConfig().TouchNew) {
@@ -198,7 +207,7 @@ FileEntry* TwinsEntry(const FileArea& area, const std::string& name,
 
 void ScanFile(FileArea& area, std::string_view directory, const platform::FileInfo& info,
               const ScanPlace& place) {
-  const DiskFile file = ReadDiskFile(info);
+  const DiskFile file = ReadDiskFile(directory, info);
   if (IsExcluded(area, file.FileName, place.Backups)) return;
   if (!ListCanHoldName(file.FileName)) {
     LogLine(FormatText(1360,

@@ -48,7 +48,7 @@ class OutboundTest : public ::testing::Test {
   Lines OutboundNames(const std::string& directory = "out") const {
     Lines names;
     for (const auto& entry : fs::recursive_directory_iterator(root_.File(directory)))
-      names.push_back(fs::relative(entry.path(), root_.File(directory)).string());
+      names.push_back(fs::relative(entry.path(), root_.File(directory)).generic_string());
     std::sort(names.begin(), names.end());
     return names;
   }

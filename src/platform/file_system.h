@@ -92,7 +92,10 @@ bool SetFileTime(std::string_view path, std::uint32_t dos_time);
 // The path with every symbolic link, "." and ".." resolved, of a file or
 // directory that exists; nothing when there is none.
 std::optional<std::string> ResolveLinks(std::string_view path);
-// There are no short (8.3) names here: always false.
+// The short (8.3) alias of an existing file, in CP866. False, with
+// `short_name` empty, when the system gives none that differs from the name
+// (POSIX has no short names: always false; on Windows a name that is 8.3
+// already, or a volume that makes no short names).
 bool ShortName(std::string_view path, std::string& short_name);
 
 // Whole-file reading; raises IoError with the system's reason.

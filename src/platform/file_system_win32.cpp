@@ -16,6 +16,7 @@
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
 #include "platform/win32_text.h"
+#include "text/case_table.h"
 #include "text/error.h"
 
 namespace arbolet::platform {
@@ -395,7 +396,7 @@ bool ShortName(std::string_view path, std::string& short_name) {
   const std::string name = Cp866Path(SplitPath(*system).Name);
   // A name that is its own short form, or a volume that makes no short
   // names, gives no alias to tell apart from the name.
-  if (!cp866 || cp866->empty() || *cp866 == name) return false;
+  if (!cp866 || cp866->empty() || SameText(*cp866, name)) return false;
   short_name = *cp866;
   return true;
 }
@@ -466,7 +467,7 @@ int OpenForAppending(std::string_view path) {
   if (!existed) NoteBeforeChange(target);
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
   // also after another program appended.
-  Handle handle(CreateFileW(WidePath(target).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  Handle handle(CreateFileW(WidePath(target).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY | _O_APPEND);
   if (descriptor >= 0 && !existed) NoteAdded(target);

@@ -149,7 +149,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
     std::string candidate =
         JoinSystemPath(parts.Directory, stem + std::to_string(counter++) + std::string(kTemporarySuffix));
     NoteBeforeChange(candidate);
-    Handle handle(CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    Handle handle(CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.Valid()) {
       const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY);

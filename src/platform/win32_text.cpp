@@ -46,6 +46,11 @@ std::wstring WidePath(const std::string& system_path) {
   std::wstring wide = WideFromUtf8(system_path).value_or(std::wstring());
   for (wchar_t& c : wide)
     if (c == L'/') c = L'\\';
+  // A path beyond MAX_PATH reaches the file system only in the extended
+  // form, which takes the path as it is: no "." or ".." inside, no "/".
+  constexpr std::size_t kPlainLimit = 240;
+  const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
+  if (wide.size() > kPlainLimit && drive && wide.find(L"\\.\\") == std::wstring::npos && wide.find(L"\\..\\") == std::wstring::npos) wide = L"\\\\?\\" + wide;
   return wide;
 }
 

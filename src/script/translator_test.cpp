@@ -570,7 +570,7 @@ class EvaluateTest : public TranslatorTest {
       : path_((std::filesystem::temp_directory_path() /
                ("script_evaluate_" + std::to_string(std::random_device{}()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"))
-                  .string()) {
+                  .generic_string()) {
     std::filesystem::remove(path_);
     log_ = std::make_unique<Log>(path_, true);
     SetCurrentLog(log_.get());

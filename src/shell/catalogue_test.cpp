@@ -188,17 +188,17 @@ class CatalogueFile : public testing::Test {
   std::string Write(const std::string& contents) {
     const std::filesystem::path path = directory_ / "arbolet.Res";
     std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
+    return path.generic_string();
   }
 
   std::filesystem::path directory_;
 };
 
 TEST_F(CatalogueFile, MissingFileIsFatal) {
-  const std::string path = (directory_ / "arbolet.Res").string();
+  const std::string path = (directory_ / "arbolet.Res").generic_string();
   EXPECT_EQ(AbortOutput([&] { OpenCatalogue(path); }), "! Fatal error: can't open resource file\n");
   EXPECT_FALSE(CatalogueIsOpen());
-  EXPECT_EQ(AbortOutput([&] { OpenCatalogue(directory_.string()); }),
+  EXPECT_EQ(AbortOutput([&] { OpenCatalogue(directory_.generic_string()); }),
             "! Fatal error: can't open resource file\n");
 }
 

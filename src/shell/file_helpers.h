@@ -8,7 +8,7 @@
 //   MoveFileReplacing(source, dest) replaces an existing destination
 //   CopyFileReplacing(source, dest) replaces an existing destination
 //   SetFileTime(name, file_time)    sets the modification time
-//   ShortName(name, short_name)     always false: there are no 8.3 names
+//   ShortName(name, short_name)     the 8.3 alias; always false on POSIX
 
 #include "platform/file_system.h"
 

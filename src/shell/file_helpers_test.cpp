@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/environment.h"
 #include "shell/test_support.h"
 
 namespace arbolet {
@@ -54,10 +55,19 @@ TEST(SetFileTime, SetsTheModificationTimeThatIsReadBack) {
   EXPECT_FALSE(SetFileTime(dir.File("missing.txt"), time));
 }
 
-TEST(ShortName, ThereAreNoShortNames) {
+TEST(ShortName, OnlyALongNameHasAnAliasAndOnlyWhereTheSystemMakesThem) {
   TempDir dir;
   std::string short_name = "unchanged";
-  EXPECT_FALSE(ShortName(dir.Write("A Long Name.text", "x"), short_name));
+  const bool aliased = ShortName(dir.Write("A Long Name.text", "x"), short_name);
+  if (platform::kPlatformTag == "[Linux]") {
+    EXPECT_FALSE(aliased);
+    EXPECT_TRUE(short_name.empty());
+  } else {
+    EXPECT_TRUE(aliased);
+    EXPECT_LE(short_name.size(), 12u);
+  }
+  EXPECT_FALSE(ShortName(dir.Write("SHORT.TXT", "x"), short_name));
+  EXPECT_TRUE(short_name.empty());
 }
 
 }  // namespace

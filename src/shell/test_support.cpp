@@ -20,7 +20,7 @@ TempDir::TempDir() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path candidate = fs::temp_directory_path() / ("arbolet-test-" + std::to_string(random()));
     if (fs::create_directory(candidate)) {
-      path_ = candidate.string();
+      path_ = candidate.generic_string();
       return;
     }
   }
@@ -34,15 +34,21 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const { return path_ + "/" + name; }
 
+// Fixture names are the system's (UTF-8) on every system; a plain
+// std::string path would take Windows's ANSI code page.
+static fs::path SystemPath(const std::string& utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
 std::string TempDir::Write(const std::string& name, const std::string& contents) const {
-  const fs::path path = File(name);
+  const fs::path path = SystemPath(File(name));
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << contents;
-  return path.string();
+  return File(name);
 }
 
 std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
+  std::ifstream in(SystemPath(File(name)), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -44,7 +44,7 @@ std::vector<Notice> Notices(const std::string& directory) {
   for (const auto& entry : fs::directory_iterator(directory)) {
     if (entry.path().extension() != ".pkt") continue;
     Packet packet;
-    packet.Load(entry.path().string(), [](std::string_view text) { ADD_FAILURE() << text; });
+    packet.Load(entry.path().generic_string(), [](std::string_view text) { ADD_FAILURE() << text; });
     for (const auto& message : packet.Messages())
       notices.push_back({message->Subject(), message->Dest(), message->Lines()});
   }

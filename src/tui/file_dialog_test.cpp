@@ -29,7 +29,7 @@ class DirectoryFixture : public ::testing::Test {
     std::filesystem::create_directories(root_ / "another");
     for (const char* name : {"a.txt", "b.TXT", "c.dat", "sub/inner.txt"}) std::ofstream(root_ / name) << "12345";
     saved_ = platform::CurrentDirectory();
-    platform::SetCurrentDirectory(root_.string());
+    platform::SetCurrentDirectory(root_.generic_string());
     platform::ForgetDirectoryCache();
   }
   void TearDown() override {
@@ -37,7 +37,7 @@ class DirectoryFixture : public ::testing::Test {
     std::filesystem::remove_all(root_);
     platform::ForgetDirectoryCache();
   }
-  std::string Root() const { return platform::FullPath(root_.string()); }
+  std::string Root() const { return platform::FullPath(root_.generic_string()); }
 
   std::filesystem::path root_;
   std::string saved_;

@@ -199,7 +199,7 @@ TEST_F(Application, TheAboutWindowNamesTheProgramAndTheSystem) {
   for (int y = 0; y < 25; ++y) text += seen.RowText(y) + "\n";
   EXPECT_NE(text.find("Arbolet 2.20/" + std::string(platform::kPlatformTag)), std::string::npos) << text;
   EXPECT_NE(text.find("Build #3, Compiled on 25-Feb-03 16:54:26"), std::string::npos);
-  EXPECT_NE(text.find("Running under Linux, ver "), std::string::npos);
+  EXPECT_NE(text.find("Running under " + platform::OperatingSystem().Name + ", ver "), std::string::npos);
   // 55 by 12, centred on the desktop (rows 1 to 23).
   EXPECT_EQ(seen.Text(12, 6, 2), "\xC9\xCD");
   EXPECT_EQ(seen.At(66, 6).ch, '\xBB');
