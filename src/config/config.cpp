@@ -70,7 +70,7 @@ std::string MakePlace(InProgramDirectory place) {
     platform::CreateDirectories(path);
     return path;
   }
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.find_last_of(platform::kSeparators);
   if (slash != std::string::npos) platform::CreateDirectories(path.substr(0, slash));
   if (place.Made == PlaceMade::kEmptyFile && !platform::FileExists(path)) platform::ReplaceFileContents(path, "");
   return path;

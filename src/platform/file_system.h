@@ -19,6 +19,13 @@ namespace arbolet::platform {
 
 // The path separator: "/" here.
 inline constexpr char kSeparator = '/';
+// Every character that separates a path's parts: Windows takes "\\" too,
+// and the defaults of a new configuration there are written with it.
+#ifdef _WIN32
+inline constexpr std::string_view kSeparators = "/\\";
+#else
+inline constexpr std::string_view kSeparators = "/";
+#endif
 
 // DOS file attributes as the program uses them. "Hidden" is a name that
 // begins with "."; there are no system files; "read-only" is a file without

@@ -8,7 +8,8 @@
   again, writes them unchanged;
 - melodex.exe describes the demo's MP3s as melodex does;
 - with FileNameApi 0 and 1 a file with a long name is listed under its
-  short (8.3) alias or with it as its other name.
+  short (8.3) alias or under its long name;
+- a new configuration names the Windows defaults and loads again.
 
 The demo node's zip and arj are left out: the Windows build has no archive
 library, and wine starts no Linux archiver, so their descriptions would
@@ -188,6 +189,24 @@ def test_short_names(root, windows_bin):
                   "FileNameApi 1 lists the file under its long name:\n%r" % listed)
 
 
+def test_new_configuration(root, windows_bin):
+    """INIT on Windows writes the Windows defaults, and they load again."""
+    home = os.path.join(root, "init")
+    os.makedirs(home)
+    for name in os.listdir(windows_bin):
+        if os.path.isfile(os.path.join(windows_bin, name)):
+            shutil.copy2(os.path.join(windows_bin, name), home)
+    w = run_windows(home, "INIT")
+    check(w.returncode == 0, "INIT exit code %d: %s" % (w.returncode, w.stderr[-500:]))
+    config = read(os.path.join(home, "arbolet.Cfg"))
+    for line in (b"Inbound          c:\\Fido\\Inbound\r\n", b"Passthrough      c:\\Fido\\Pasru\r\n",
+                 b"*.zip tar -xf\r\n", b"*.mp3,*.xm,*.mod melodex.exe\r\n"):
+        check(line in config, "a new Windows configuration holds %r" % line)
+    again = run_windows(home, "GEN")
+    check(again.returncode in (0, 1), "the new configuration loads again: GEN exit code %d: %s" %
+          (again.returncode, again.stderr[-500:]))
+
+
 def main():
     linux_bin, windows_bin = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for tool in ("arj", "lame"):
@@ -198,6 +217,7 @@ def main():
         test_gen_and_round_trip(root, linux_bin, windows_bin)
         test_melodex(root, linux_bin, windows_bin)
         test_short_names(root, windows_bin)
+        test_new_configuration(root, windows_bin)
     print("wine e2e: %s" % ("%d failed" % len(failures) if failures else "all passed"))
     return 1 if failures else 0
 
