@@ -15,7 +15,7 @@ inline int mkdir(const char* path, int) { return _mkdir(path); }
 // A symbolic link to a file, as far as the system grants one unprivileged
 // (declared here: <windows.h> would bring its macros into every test).
 extern "C" __declspec(dllimport) unsigned char __stdcall CreateSymbolicLinkA(const char* link, const char* target,
-                                                                            unsigned long flags);
+                                                                             unsigned long flags);
 inline int symlink(const char* target, const char* link) {
   constexpr unsigned long kAllowUnprivilegedCreate = 0x2;
   return CreateSymbolicLinkA(link, target, kAllowUnprivilegedCreate) ? 0 : -1;

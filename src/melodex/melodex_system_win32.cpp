@@ -3,6 +3,7 @@
 // command line is taken as the system holds it (GetCommandLineW), so a
 // name outside the ANSI code page reaches the tool whole.
 #include <windows.h>
+// After windows.h, whose types it takes.
 #include <shellapi.h>
 // The tool's own method of that name, not the API's macro.
 #undef WriteConsole
@@ -47,18 +48,13 @@ std::optional<std::string> Narrow(unsigned code_page, std::wstring_view wide, bo
 std::string ErrorText(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return std::strerror(ENOENT);
+    case ERROR_PATH_NOT_FOUND: return std::strerror(ENOENT);
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return std::strerror(EACCES);
+    case ERROR_SHARING_VIOLATION: return std::strerror(EACCES);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    case ERROR_DIRECTORY:
-      return std::strerror(EISDIR);
-    default:
-      return std::strerror(EIO);
+    case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
+    case ERROR_DIRECTORY: return std::strerror(EISDIR);
+    default: return std::strerror(EIO);
   }
 }
 
@@ -171,8 +167,8 @@ class RealSystem : public MelodexSystem {
     const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetOEMCP();
     const std::string text = Narrow(code_page, wide, false).value_or(std::string());
     DWORD written = 0;
-    if (!text.empty() && (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-                          written != text.size()))
+    if (!text.empty() &&
+        (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size()))
       throw SystemError(ErrorText(GetLastError()));
   }
 

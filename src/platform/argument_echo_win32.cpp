@@ -2,6 +2,7 @@
 // with (from the wide command line, UTF-8, one a line) into the file that
 // its first argument names, so that a test can see what a child received.
 #include <windows.h>
+// After windows.h, whose types it takes.
 #include <shellapi.h>
 
 #include <cstdio>

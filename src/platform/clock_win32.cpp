@@ -43,8 +43,8 @@ bool NormalizedLocal(const LocalTime& time, SYSTEMTIME& local) {
   base.wDay = 1;
   FILETIME file;
   if (!SystemTimeToFileTime(&base, &file)) return false;
-  const std::int64_t seconds = SecondsFromFileTime(file) + (time.Day - 1) * 86400LL + time.Hour * 3600LL +
-                               time.Minute * 60LL + time.Second;
+  const std::int64_t seconds =
+      SecondsFromFileTime(file) + (time.Day - 1) * 86400LL + time.Hour * 3600LL + time.Minute * 60LL + time.Second;
   const FILETIME moved = FileTimeFromSeconds(seconds);
   return FileTimeToSystemTime(&moved, &local) != 0;
 }
@@ -68,8 +68,7 @@ LocalTime Now() { return ToLocalTime(NowSeconds()); }
 LocalTime ToLocalTime(std::int64_t seconds) {
   const FILETIME file = FileTimeFromSeconds(seconds);
   SYSTEMTIME utc, local;
-  if (!FileTimeToSystemTime(&file, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-    return LocalTime{};
+  if (!FileTimeToSystemTime(&file, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return LocalTime{};
   return FromSystemTime(local);
 }
 

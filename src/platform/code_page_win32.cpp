@@ -41,6 +41,8 @@ std::string FromSystemLossy(std::string_view system) {
   return result;
 }
 
-std::string Cp1251ToCp866(std::string_view cp1251) { return Convert(kAnsi, kOem, cp1251, false).value_or(std::string()); }
+std::string Cp1251ToCp866(std::string_view cp1251) {
+  return Convert(kAnsi, kOem, cp1251, false).value_or(std::string());
+}
 
 }  // namespace arbolet::platform

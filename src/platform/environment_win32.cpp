@@ -86,8 +86,7 @@ std::string ProgramDirectory() { return LocateProgramDirectory().Directory; }
 
 std::string ProgramName() {
   std::string name = Cp866Path(SplitPath(ExecutablePath()).Name);
-  if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".exe"))
-    name.resize(name.size() - 4);
+  if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".exe")) name.resize(name.size() - 4);
   return name.empty() ? "arbolet" : name;
 }
 
@@ -138,7 +137,8 @@ SystemVersion OperatingSystem() {
 
 bool HasTerminal() {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
 }
 
 std::optional<std::string> ReadStandardInputLine() {

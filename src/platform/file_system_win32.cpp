@@ -58,7 +58,8 @@ FileInfo MakeFileInfo(std::string name, const Status& status) {
   info.Size = status.Size;
   info.Seconds = SecondsFromFileTime(status.Written);
   info.Time = DosTimeFromSeconds(info.Seconds);
-  info.Attributes = static_cast<std::uint8_t>(status.Attributes & (kReadOnly | kHidden | kSystem | kDirectory | kArchive));
+  info.Attributes =
+      static_cast<std::uint8_t>(status.Attributes & (kReadOnly | kHidden | kSystem | kDirectory | kArchive));
   info.Name = std::move(name);
   return info;
 }
@@ -206,8 +207,8 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which, s
   }
   const std::wstring pattern = WidePath(*system) + L"\\*";
   WIN32_FIND_DATAW found;
-  HANDLE search =
-      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
   std::vector<std::string> names;
   std::vector<FileInfo> entries;
   if (search == INVALID_HANDLE_VALUE) {
@@ -376,8 +377,10 @@ std::optional<std::string> ResolveLinks(std::string_view path) {
       GetFinalPathNameByHandleW(handle.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
   if (length == 0 || length >= buffer.size()) return std::nullopt;
   buffer.resize(length);
-  if (buffer.starts_with(L"\\\\?\\UNC\\")) buffer = L"\\\\" + buffer.substr(8);
-  else if (buffer.starts_with(L"\\\\?\\")) buffer = buffer.substr(4);
+  if (buffer.starts_with(L"\\\\?\\UNC\\"))
+    buffer = L"\\\\" + buffer.substr(8);
+  else if (buffer.starts_with(L"\\\\?\\"))
+    buffer = buffer.substr(4);
   return FullPath(Cp866Path(Utf8FromWide(buffer)));
 }
 
@@ -467,8 +470,8 @@ int OpenForAppending(std::string_view path) {
   if (!existed) NoteBeforeChange(target);
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end,
   // also after another program appended.
-  Handle handle(CreateFileW(WidePath(target).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle handle(CreateFileW(WidePath(target).c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
   const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY | _O_APPEND);
   if (descriptor >= 0 && !existed) NoteAdded(target);
   return descriptor;

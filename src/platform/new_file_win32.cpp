@@ -86,8 +86,8 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
     errno = (status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EINVAL;
     return NewFileResult::kFailed;
   }
-  Handle source_handle(CreateFileW(WidePath(*from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle source_handle(CreateFileW(WidePath(*from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   const int input = DescriptorFromHandle(std::move(source_handle), _O_RDONLY);
   if (input < 0) return NewFileResult::kFailed;
   std::string temporary;

@@ -47,8 +47,8 @@ void RemoveEntry(const std::wstring& path, int depth) {
   }
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && depth < kDepthLimit) {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                     nullptr, 0);
+    HANDLE search =
+        FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (search != INVALID_HANDLE_VALUE) {
       std::vector<std::wstring> names;
       do {

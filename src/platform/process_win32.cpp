@@ -53,8 +53,7 @@ Handle NullDevice(DWORD access) {
 HANDLE Inheritable(HANDLE handle, Handle& keeper) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
   HANDLE duplicate = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &duplicate, 0, TRUE,
-                       DUPLICATE_SAME_ACCESS))
+  if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &duplicate, 0, TRUE, DUPLICATE_SAME_ACCESS))
     return nullptr;
   keeper = Handle(duplicate);
   return duplicate;

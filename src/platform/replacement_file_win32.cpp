@@ -1,7 +1,5 @@
 // The whole-file replacement on Win32: see replacement_file.cpp; the rename
 // is MoveFileExW with MOVEFILE_WRITE_THROUGH (temporary_file_win32.cpp).
-#include "platform/replacement_file.h"
-
 #include <io.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
 #include "platform/win32_text.h"
@@ -65,11 +64,11 @@ void ReplacementFile::Commit(const std::function<void()>& before_rename) {
     if (_close(std::exchange(descriptor_, -1)) != 0) throw IoError(path_ + ": " + LastErrorText());
     return;
   }
-  if (!FlushFileBuffers(HandleOfDescriptor(descriptor_)) && !FailWithLastError()) throw IoError(path_ + ": " + LastErrorText());
+  if (!FlushFileBuffers(HandleOfDescriptor(descriptor_)) && !FailWithLastError())
+    throw IoError(path_ + ": " + LastErrorText());
   if (before_rename) before_rename();
   const int descriptor = std::exchange(descriptor_, -1);
-  if (!CommitSyncedTemporary(descriptor, temporary_path_, system_path_))
-    throw IoError(path_ + ": " + LastErrorText());
+  if (!CommitSyncedTemporary(descriptor, temporary_path_, system_path_)) throw IoError(path_ + ": " + LastErrorText());
   temporary_path_.clear();
 }
 

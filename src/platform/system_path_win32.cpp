@@ -45,8 +45,7 @@ bool Exists(const std::string& path) {
 // The name of an existing entry as its directory holds it.
 std::optional<std::string> NameOnDisk(const std::string& path) {
   WIN32_FIND_DATAW entry;
-  HANDLE search =
-      FindFirstFileExW(WidePath(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = FindFirstFileExW(WidePath(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   FindClose(search);
   return Utf8FromWide(entry.cFileName);

@@ -65,8 +65,7 @@ bool IsDeviceName(const std::string& path) {
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return name == "NUL" || name == "CON" || name == "PRN" || name == "AUX" ||
-         (name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&
-          name[3] <= '9');
+         (name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9');
 }
 
 // The final path of a link chain, without the "\\?\" that the system puts
@@ -83,8 +82,10 @@ std::optional<std::string> FinalPath(HANDLE handle) {
     }
     buffer.resize(length + 1);
   }
-  if (buffer.starts_with(L"\\\\?\\UNC\\")) buffer = L"\\\\" + buffer.substr(8);
-  else if (buffer.starts_with(L"\\\\?\\")) buffer = buffer.substr(4);
+  if (buffer.starts_with(L"\\\\?\\UNC\\"))
+    buffer = L"\\\\" + buffer.substr(8);
+  else if (buffer.starts_with(L"\\\\?\\"))
+    buffer = buffer.substr(4);
   return Utf8FromWide(buffer);
 }
 
@@ -143,15 +144,13 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
   const PathParts parts = SplitPath(target);
   const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
   if (DirectoryCache::Instance().FirstWriteSince(directory)) RemoveStaleTemporaries(directory);
-  const std::string stem =
-      "." + parts.Name.substr(0, kKeptNameLength) + "." + std::to_string(CurrentProcessId()) + ".";
+  const std::string stem = "." + parts.Name.substr(0, kKeptNameLength) + "." + std::to_string(CurrentProcessId()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate =
         JoinSystemPath(parts.Directory, stem + std::to_string(counter++) + std::string(kTemporarySuffix));
     NoteBeforeChange(candidate);
     Handle handle(CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (handle.Valid()) {
       const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY);
       if (descriptor < 0) return -1;

@@ -201,8 +201,9 @@ TEST(Win32Processes, ExitCodesAndAMissingProgram) {
 TEST(Win32Processes, EveryArgumentArrivesWholeWhateverItHolds) {
   TestDirectory dir;
   const std::string echo = std::string(ARBOLET_TEST_PROGRAM_DIR) + "/argument_echo.exe";
-  const std::vector<std::string> arguments = {Cp866(dir / "out.txt"), "plain", "two words", "", "a\"quote",
-                                              "trailing\\", "back\\\\\"slash", std::string("Привет мир"_oem), "-o"};
+  const std::vector<std::string> arguments = {
+      Cp866(dir / "out.txt"),        "plain", "two words", "", "a\"quote", "trailing\\", "back\\\\\"slash",
+      std::string("Привет мир"_oem), "-o"};
   ASSERT_EQ(StartAndWait(echo, arguments, ChildOutput::kDiscarded), 0);
   std::string expected;
   for (std::size_t i = 1; i < arguments.size(); ++i) expected += ToSystem(arguments[i]) + "\n";

@@ -26,12 +26,12 @@ std::optional<std::string> CodePageFromWide(unsigned code_page, std::wstring_vie
   BOOL used_default = FALSE;
   BOOL* used = utf8 ? nullptr : &used_default;
   const char* replacement = utf8 ? nullptr : "?";
-  const int length = WideCharToMultiByte(code_page, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         replacement, used);
+  const int length =
+      WideCharToMultiByte(code_page, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, replacement, used);
   if (length <= 0) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(code_page, flags, wide.data(), static_cast<int>(wide.size()), bytes.data(), length,
-                      replacement, used);
+  WideCharToMultiByte(code_page, flags, wide.data(), static_cast<int>(wide.size()), bytes.data(), length, replacement,
+                      used);
   if (exact && used_default) return std::nullopt;
   return bytes;
 }
@@ -50,7 +50,9 @@ std::wstring WidePath(const std::string& system_path) {
   // form, which takes the path as it is: no "." or ".." inside, no "/".
   constexpr std::size_t kPlainLimit = 240;
   const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
-  if (wide.size() > kPlainLimit && drive && wide.find(L"\\.\\") == std::wstring::npos && wide.find(L"\\..\\") == std::wstring::npos) wide = L"\\\\?\\" + wide;
+  if (wide.size() > kPlainLimit && drive && wide.find(L"\\.\\") == std::wstring::npos &&
+      wide.find(L"\\..\\") == std::wstring::npos)
+    wide = L"\\\\?\\" + wide;
   return wide;
 }
 
@@ -62,41 +64,27 @@ int ErrnoFromWin32(DWORD error) {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-      return ENOENT;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
+    case ERROR_BAD_PATHNAME: return ENOENT;
+    case ERROR_DIRECTORY: return ENOTDIR;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
+    case ERROR_WRITE_PROTECT: return EACCES;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
-    case ERROR_DIR_NOT_EMPTY:
-      return ENOTEMPTY;
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
+    case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_NOT_SAME_DEVICE:
-      return EXDEV;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    case ERROR_NO_UNICODE_TRANSLATION:
-      return EILSEQ;
-    case ERROR_BAD_EXE_FORMAT:
-      return ENOEXEC;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_NO_UNICODE_TRANSLATION: return EILSEQ;
+    case ERROR_BAD_EXE_FORMAT: return ENOEXEC;
+    case ERROR_INVALID_HANDLE: return EBADF;
     case ERROR_FILE_INVALID:
-    case ERROR_CANT_RESOLVE_FILENAME:
-      return ELOOP;
-    default:
-      return EIO;
+    case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+    default: return EIO;
   }
 }
 
@@ -136,9 +124,8 @@ Handle OpenForQuery(const std::string& system_path, bool own) {
   const std::wstring wide = WidePath(system_path.empty() ? "." : system_path);
   DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
   if (own) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-  return Handle(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags,
-                            nullptr));
+  return Handle(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 int DescriptorFromHandle(Handle handle, int flags) {

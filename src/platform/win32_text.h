@@ -6,6 +6,7 @@
 // POSIX. Internal to the Win32 files of the platform layer.
 
 #include <windows.h>
+// After windows.h, whose types it takes.
 #include <shellapi.h>
 
 // The API's ANSI-or-wide macros would rename the platform layer's own

@@ -85,8 +85,7 @@ class ConsoleTerminal : public Terminal {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
     original_output_ = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    if (!GetConsoleMode(input_, &input_mode_) || !GetConsoleMode(original_output_, &mode))
-      throw Error("No console");
+    if (!GetConsoleMode(input_, &input_mode_) || !GetConsoleMode(original_output_, &mode)) throw Error("No console");
     output_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (output_ == INVALID_HANDLE_VALUE) throw Error("The console refuses a screen buffer");
     Take();

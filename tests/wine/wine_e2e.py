@@ -9,7 +9,8 @@
 - melodex.exe describes the demo's MP3s as melodex does;
 - with FileNameApi 0 and 1 a file with a long name is listed under its
   short (8.3) alias or under its long name;
-- a new configuration names the Windows defaults and loads again.
+- a new configuration names the Windows defaults and loads again;
+- the interactive mode runs in wine's console on a tmux terminal.
 
 The demo node's zip and arj are left out: the Windows build has no archive
 library, and wine starts no Linux archiver, so their descriptions would
@@ -207,6 +208,50 @@ def test_new_configuration(root, windows_bin):
           (again.returncode, again.stderr[-500:]))
 
 
+def test_interactive_mode(root, windows_bin):
+    """The full-screen mode in wine's console, on a terminal of tmux: the
+    About window with the [Win32] tag, F10 opens the menu, Alt-X ends it."""
+    import time
+    if shutil.which("tmux") is None:
+        print("SKIPPED: tmux is missing (the interactive check needs it)")
+        check(os.environ.get("CI") != "true", "tmux is installed under CI")
+        return
+    home = os.path.join(root, "screen")
+    os.makedirs(home)
+    for name in os.listdir(windows_bin):
+        if os.path.isfile(os.path.join(windows_bin, name)):
+            shutil.copy2(os.path.join(windows_bin, name), home)
+    run_windows(home, "INIT")
+    session = "arbolet-wine-%d" % os.getpid()
+    command = "cd %s && ARBOLET_HOME=%s %s ./arbolet.exe; echo EXITED $?; sleep 60" % (home, home, WINE_RUN)
+    subprocess.run(["tmux", "new-session", "-d", "-s", session, "-x", "100", "-y", "30", command], check=True)
+
+    def screen():
+        return subprocess.run(["tmux", "capture-pane", "-t", session, "-p"], capture_output=True,
+                              text=True).stdout
+
+    def wait_for(text, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end:
+            if text in screen():
+                return True
+            time.sleep(0.3)
+        return False
+
+    try:
+        check(wait_for("Arbolet 2.20/[Win32]"), "the About window shows in wine's console:\n" + screen())
+        subprocess.run(["tmux", "send-keys", "-t", session, "Escape"])
+        time.sleep(1)
+        subprocess.run(["tmux", "send-keys", "-t", session, "F10"])
+        check(wait_for("Alt-X │"), "F10 opens the menu:\n" + screen())
+        subprocess.run(["tmux", "send-keys", "-t", session, "Escape"])
+        time.sleep(1)
+        subprocess.run(["tmux", "send-keys", "-t", session, "M-x"])
+        check(wait_for("EXITED 0"), "Alt-X ends the program with exit code 0:\n" + screen())
+    finally:
+        subprocess.run(["tmux", "kill-session", "-t", session], capture_output=True)
+
+
 def main():
     linux_bin, windows_bin = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for tool in ("arj", "lame"):
@@ -218,6 +263,7 @@ def main():
         test_melodex(root, linux_bin, windows_bin)
         test_short_names(root, windows_bin)
         test_new_configuration(root, windows_bin)
+        test_interactive_mode(root, windows_bin)
     print("wine e2e: %s" % ("%d failed" % len(failures) if failures else "all passed"))
     return 1 if failures else 0
 
