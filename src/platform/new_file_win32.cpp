@@ -124,4 +124,35 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   return moved;
 }
 
+NewFileResult MoveToNewFile(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return NewFileResult::kFailed;
+  const DWORD attributes = GetFileAttributesW(WidePath(*from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    FailWithLastError();
+    return NewFileResult::kFailed;
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+    errno = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EINVAL;
+    return NewFileResult::kFailed;
+  }
+  NewFileResult result;
+  const auto target = FreeTarget(destination, result);
+  if (!target) return result;
+  NoteBeforeChange(*from);
+  NoteBeforeChange(*target);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken,
+  // however late; between volumes the system copies (keeping the time) and
+  // removes the source.
+  if (!MoveFileExW(WidePath(*from).c_str(), WidePath(*target).c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    FailWithError(error);
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NewFileResult::kNameTaken
+                                                                       : NewFileResult::kFailed;
+  }
+  NoteRemoved(*from);
+  NoteAdded(*target);
+  return NewFileResult::kCreated;
+}
+
 }  // namespace arbolet::platform
