@@ -40,25 +40,6 @@ std::optional<int> TemporaryOwner(std::string_view name) {
   return std::stoi(std::string(pid));
 }
 
-void RemoveStaleTemporaries(const std::string& directory) {
-  const int error = errno;
-  std::vector<std::string> names;
-  if (ReadDirectoryNames(directory, names)) {
-    for (const std::string& name : names) {
-      const std::optional<int> owner = TemporaryOwner(name);
-      if (!owner || *owner == CurrentProcessId() || ProcessRuns(*owner)) continue;
-      const std::string path = JoinSystemPath(directory, name);
-      const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES ||
-          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-        continue;
-      NoteBeforeChange(path);
-      if (DeleteFileW(WidePath(path).c_str())) NoteRemoved(path);
-    }
-  }
-  errno = error;
-}
-
 bool IsDeviceName(const std::string& path) {
   std::string name = SplitPath(path).Name;
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
@@ -90,6 +71,25 @@ std::optional<std::string> FinalPath(HANDLE handle) {
 }
 
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& directory) {
+  const int error = errno;
+  std::vector<std::string> names;
+  if (ReadDirectoryNames(directory, names)) {
+    for (const std::string& name : names) {
+      const std::optional<int> owner = TemporaryOwner(name);
+      if (!owner || *owner == CurrentProcessId() || ProcessRuns(*owner)) continue;
+      const std::string path = JoinSystemPath(directory, name);
+      const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES ||
+          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        continue;
+      NoteBeforeChange(path);
+      if (DeleteFileW(WidePath(path).c_str())) NoteRemoved(path);
+    }
+  }
+  errno = error;
+}
 
 bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target) {
   if (IsDeviceName(path)) {
