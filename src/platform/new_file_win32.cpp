@@ -155,4 +155,8 @@ NewFileResult MoveToNewFile(std::string_view source, std::string_view destinatio
   return NewFileResult::kCreated;
 }
 
+void RemoveLeftNewFiles(std::string_view directory) {
+  if (const auto system = SystemPath(directory)) RemoveStaleTemporaries(*system);
+}
+
 }  // namespace arbolet::platform
