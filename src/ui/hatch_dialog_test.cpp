@@ -73,9 +73,9 @@ class HatchScreen : public ::testing::Test {
     return names;
   }
   // Runs the dialog as the menu does; the error a hatch raised, if any.
-  std::string Hatch() {
+  std::string Hatch(const TicNameRandom& random = [] { return std::uint16_t{0x00ab}; }) {
     try {
-      HatchFromDialog(app, config, base, dir.File("arbolet.Hat"), [] { return std::uint16_t{0x00ab}; });
+      HatchFromDialog(app, config, base, dir.File("arbolet.Hat"), random);
     } catch (const Error& e) {
       return e.Text();
     }
@@ -150,7 +150,16 @@ TEST_F(HatchScreen, ATicThatCannotBeWrittenTakesTheCopyOutOfTheInboundAgain) {
   dir.Write("in/000100ab.tic", "another program's TIC");
   Fill(file, "ALPHA");
   Command(tui::kCmOk);
-  EXPECT_NE(Hatch(), "");
+  // The names run out: after some draws of the taken name the draw fails, as
+  // the search for a free name fails in a full inbound (whose million draws
+  // of file lookups would take minutes under wine).
+  int draws = 0;
+  const TicNameRandom running_out = [&draws] {
+    if (++draws > 16) throw IoError("no free TIC name");
+    return std::uint16_t{0x00ab};
+  };
+  EXPECT_NE(Hatch(running_out), "");
+  EXPECT_GT(draws, 16);
   EXPECT_EQ(Inbound(), std::vector<std::string>{"000100ab.tic"});
 }
 
