@@ -139,13 +139,20 @@ TEST_F(EchoDatabaseImport, ARecordCutByTheEndOfATruncatedDatabaseIsRefusedUnread
 }
 
 TEST_F(EchoDatabaseImport, TagsThatCannotBeKeptAreRefusedAndTheRestGoesOn) {
+  // A directory that names no place of its own: a DOS path here, on Windows
+  // one relative to the drive's current directory.
+#ifdef _WIN32
+  const std::string not_absolute = "C:FILES\\DOS\\";
+#else
+  const std::string not_absolute = "C:\\FILES\\DOS\\";
+#endif
   std::vector<RecordBytes> records;
   records.push_back(EchoRecord("", util_, 0, {}));
   records.push_back(EchoRecord("TWO WORDS", util_, 0, {}));
   records.push_back(EchoRecord("..", util_, 0, {}));
   records.push_back(EchoRecord("CTRL\x07", util_, 0, {}));
   records.push_back(EchoRecord("GOOD", util_, 0, {}));
-  records.push_back(EchoRecord("DOS", "C:\\FILES\\DOS\\", 0, {}));
+  records.push_back(EchoRecord("DOS", not_absolute, 0, {}));
   const std::string database =
       Files(import_testing::Concatenated(records), IndexBytes({0, 1, 2, 3, 4, 5}, kLayout.IndexRecordSize,
                                                                kLayout.NumberOffset));

@@ -24,7 +24,7 @@ std::optional<std::string> Resolved(std::string_view directory) {
 std::string ImportedDirectory(std::string_view directory) {
   if (const std::optional<std::string> fault = StoredTextProblem(directory, {.Required = true}))
     throw Error(*fault);
-  if (directory.front() != platform::kSeparator) throw Error(GetText(1290));
+  if (!platform::IsAbsolutePath(directory)) throw Error(GetText(1290));
   const std::optional<std::string> existing = platform::ResolveExisting(platform::FullPath(directory));
   if (!existing || !platform::DirectoryExists(*existing)) throw Error(GetText(452));
   std::string normal = AddSeparator(*existing);
