@@ -16,21 +16,8 @@ import sys
 from gen_support import SOURCE_DIR, GenHome, catalogue_text
 from peers import Peers
 from tmux_screen import Screen
+from ui_checks import check, failures, past_about, plain
 
-failures = []
-
-
-def check(condition, what, screen=None):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-        if screen:
-            print(screen)
-    return condition
-
-
-def plain(text):
-    return text.replace("~", "")
 
 
 SELECTABLE = ("button", "input", "listbox", "editor", "checkboxes", "radiobuttons")
@@ -71,14 +58,6 @@ def node():
     home.write_config()
     home.write_area_control_file()
     return home
-
-
-def past_about(screen):
-    if not check(screen.wait_for("Arbolet 2.20/[Linux]") is not None, "the About window", screen.text()):
-        return False
-    screen.keys("Space")
-    return check(screen.wait_for(lambda s: "Arbolet 2.20/[Linux]" not in s, 5) is not None,
-                 "a key closes the About window", screen.text())
 
 
 def open_browser(screen, downs):

@@ -13,29 +13,8 @@ import sys
 from gen_support import GenHome, catalogue_text
 from peers import Peers
 from tmux_screen import Screen
+from ui_checks import check, failures, past_about, plain
 
-failures = []
-
-
-def check(condition, what, screen=None):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-        if screen:
-            print(screen)
-    return condition
-
-
-def plain(text):
-    return text.replace("~", "")
-
-
-def start_past_about(screen):
-    if not check(screen.wait_for("Arbolet 2.20/[Linux]") is not None, "the About window", screen.text()):
-        return False
-    screen.keys("Space")
-    return check(screen.wait_for(lambda s: "Arbolet 2.20/[Linux]" not in s, 5) is not None,
-                 "a key closes the About window", screen.text())
 
 
 def open_list(screen, downs, title):
@@ -76,7 +55,7 @@ def test_imports_through_the_menu():
                      "Area UTIL.NEW %s\r\nSendTo 2:5020/10\r\nReceiveFrom 10\r\n"
                      "Area PASS.THRU\r\nSendTo 10\r\n" % util)
     with Screen(home.path) as screen:
-        if not start_past_about(screen):
+        if not past_about(screen):
             return
         if open_list(screen, 0, "Файловые области") and press_import(screen, "Импорт областей"):
             screen.keys("Enter")  # OK: a directory tree

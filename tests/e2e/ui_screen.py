@@ -17,24 +17,11 @@ from arbolet_home import BIN_DIR
 from gen_support import GenHome, catalogue_text
 from peers import Peers
 from tmux_screen import Screen, koi8_locale
+from ui_checks import check, failures, plain
 
 SOURCE_DIR = os.environ.get("ARBOLET_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
-failures = []
 # The commands of the setup dialogs (tested in ui_setup.py).
 SETUP_COMMANDS = (190, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 314, 315, 317, 322, 324)
-
-
-def check(condition, what, screen=None):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-        if screen:
-            print(screen)
-    return condition
-
-
-def plain(text):
-    return text.replace("~", "")
 
 
 def main_menu():

@@ -16,24 +16,11 @@ from arbolet_home import BIN_DIR
 from gen_support import GenHome, catalogue_text, parse_area_control_file
 from peers import Peers
 from tmux_screen import Screen
+from ui_checks import check, failures, plain
 
-failures = []
 
 YES = "Д"
 NO = "Н"
-
-
-def check(condition, what, screen=None):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-        if screen:
-            print(screen)
-    return condition
-
-
-def plain(text):
-    return text.replace("~", "")
 
 
 class SetupHome(GenHome):
