@@ -2,9 +2,8 @@
 // reader must stay inside them and end every failure with its one report;
 // a packet it read must save and read back without an error, and after one
 // round of normalisation (kludges that say what the header cannot, such as
-// an INTL in echomail, are dropped on saving) a save and read are exact up
-// to line feeds: a body line that begins with LF loses it at every reading,
-// since an LF after CR is the second half of a CR LF line break.
+// an INTL in echomail, are dropped on saving; soft line feeds after a CR
+// go) a save and read give the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +34,6 @@ Reading ReadAndSave(std::string_view bytes) {
   return reading;
 }
 
-std::string WithoutLineFeeds(std::string bytes) {
-  std::erase(bytes, '\n');
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Reading second = ReadAndSave(first.saved);
   if (second.reports != 0 || second.count != first.count) std::abort();
   const Reading third = ReadAndSave(second.saved);
-  if (third.reports != 0 || WithoutLineFeeds(third.saved) != WithoutLineFeeds(second.saved)) std::abort();
+  if (third.reports != 0 || third.saved != second.saved) std::abort();
   return 0;
 }

@@ -90,11 +90,19 @@ FtnAddress WithoutPoint(FtnAddress address) {
 
 // A line up to CR, zero or the end, with its CR (and, where the container
 // says so, an LF right after it) consumed.
+void SkipLineFeeds(ByteCursor& reader) {
+  while (!reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
+}
+
+// Where line feeds are soft, every one after a CR goes, not only the first:
+// a line that kept a leading LF would lose it at the next reading, and a
+// kludge behind it would turn from text into a kludge once the message is
+// read again.
 std::string_view ReadLine(ByteCursor& reader, bool skip_line_feed) {
   const std::string_view line = reader.UntilLineEnd();
   if (!reader.AtEnd() && reader.PeekByte() == '\r') {
     reader.Skip(1);
-    if (skip_line_feed && !reader.AtEnd() && reader.PeekByte() == '\n') reader.Skip(1);
+    if (skip_line_feed) SkipLineFeeds(reader);
   }
   return line.substr(0, Message::kMaxText);
 }
@@ -264,6 +272,8 @@ void Message::CompleteOrigZone() {
 
 void Message::ReadAreaLine(ByteCursor& reader) {
   static constexpr std::string_view kArea = "AREA:";
+  // The header's end is a line end too: soft line feeds after it go.
+  SkipLineFeeds(reader);
   if (!reader.StartsWithNoCase(kArea)) return;
   reader.Skip(kArea.size());
   area_ = std::string(ReadLine(reader, true));

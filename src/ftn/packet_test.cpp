@@ -243,6 +243,23 @@ TEST(PacketRead, LinesLongerThan255KeepTheirStart) {
   EXPECT_EQ(packet.At(0).Lines(), (std::vector<std::string>{std::string(255, 'a'), "next"}));
 }
 
+TEST(PacketRead, SoftLineFeedsGoAfterEveryCrAndAfterTheHeader) {
+  // However many line feeds stand before a kludge, it is read as one the
+  // first time, so a message read, saved and read again means the same.
+  const std::string bytes =
+      GoldenHeader("") + PackedHeader({0, 1, 2, 0}, {0, 3, 4, 0}, 0, kDateText, "T", "F", "S") +
+      "\n\nAREA:ECHO\r\n\n\n\x01MSGID: 7:1/2 ab\r\nText\nmore\r\n\n" + Zeros(3);
+  Packet packet;
+  packet.Read(bytes, {});
+  ASSERT_EQ(packet.Count(), 1u);
+  EXPECT_EQ(packet.At(0).Area(), "ECHO");
+  EXPECT_EQ(packet.At(0).MsgId(), "7:1/2 ab");
+  EXPECT_EQ(packet.At(0).Lines(), (std::vector<std::string>{"Text\nmore"}));
+  Packet again;
+  again.Read(packet.Serialize(), {});
+  EXPECT_EQ(again.Serialize(), packet.Serialize());
+}
+
 TEST(PacketRead, UnknownKludgesComeBackAfterTheKnownOnes) {
   const std::string bytes =
       GoldenHeader("") + PackedHeader({0, 100, 20, 0}, {0, 101, 7, 0}, 0, kDateText, "T", "F", "S") +
