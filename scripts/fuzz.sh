@@ -6,9 +6,13 @@
 # build-fuzz/corpus/<target>/ for the next run; an input that crashes, leaks
 # or hangs a target is saved in build-fuzz/artifacts/ and fails the script.
 # FUZZ_JOBS limits the build's parallel jobs (all processors by default).
+# FUZZ_SEED fixes libFuzzer's random seed (1 by default), so that a test run
+# on a fresh checkout tries the inputs a developer's run tried and a finding
+# can be repeated; FUZZ_SEED=0 draws a new seed each run, for longer hunts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
+seed=${FUZZ_SEED:-1}
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -29,7 +33,7 @@ for source in fuzz/*_fuzz.cpp; do
   # New inputs go to the first directory given, never into the seeds.
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
+  options=(-max_total_time="$seconds" -seed="$seed" -timeout=10 -print_final_stats=1
            -artifact_prefix="build-fuzz/artifacts/$target-")
   dictionary=fuzz/${target%_fuzz}.dict
   [[ -f $dictionary ]] && options+=(-dict="$dictionary")
