@@ -27,27 +27,15 @@
 #include "ui/file_entry_list.h"
 #include "ui/list_commands.h"
 #include "ui/manager_app.h"
+#include "ui/screen_test_support.h"
 #include "ui/screen_user_interface.h"
 #include "ui/string_list_dialog.h"
 
 namespace arbolet::ui {
 namespace {
 
-const std::string kBuiltHelp = std::string(ARBOLET_BIN_DIR) + "/arbolet.hlp";
-
-class Browser : public ::testing::Test {
+class Browser : public testing_support::AppScreenTest {
  protected:
-  static void SetUpTestSuite() { testing_support::OpenBuiltCatalogue(); }
-  void SetUp() override {
-    platform::ForgetDirectoryCache();
-    SetCurrentConfig(&config);
-    SetUserInterface(std::make_unique<ScreenUserInterface>(app));
-  }
-  void TearDown() override {
-    SetUserInterface(nullptr);
-    SetCurrentConfig(nullptr);
-  }
-
   // An area with its own directory and list file holding `list`.
   FileArea& AddArea(const std::string& name, const std::string& list) {
     auto area = std::make_unique<FileArea>(name);
@@ -62,15 +50,9 @@ class Browser : public ::testing::Test {
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
 
   AreaBrowserDialog* Dialog() const { return dynamic_cast<AreaBrowserDialog*>(app.TopView()); }
-  std::string Rows() const {
-    std::string text;
-    for (int y = 0; y < 25; ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
   bool Shows(const std::string& text) const { return Rows().find(text) != std::string::npos; }
 
   // Script steps.
-  void Command(tui::Command command) { terminal.Push(tui::Event::Message(tui::kEventCommand, command)); }
   void FocusEditor() {
     terminal.Then([this] { Dialog()->DescriptionEditor()->Focus(); });
   }
@@ -102,21 +84,10 @@ class Browser : public ::testing::Test {
     });
     Command(tui::kCmOk);
   }
-  // Remembers the screen when the step comes.
-  void Look(std::string& into) {
-    terminal.Then([this, &into] { into = Rows(); });
-  }
   void Browse(FileArea& area) {
     BrowseArea(app, config, base, &area);
     EXPECT_TRUE(terminal.ScriptDone());
   }
-
-  Config config;
-  testing_support::TestLog log;
-  testing_support::TempDir dir;
-  tui::MemoryTerminal terminal{80, 25};
-  ManagerApp app{terminal, kBuiltHelp};
-  AreaBase base;
 };
 
 TEST_F(Browser, AnEditedDescriptionIsShownOnceWhenTheFocusComesBack) {

@@ -22,41 +22,24 @@
 #include "ui/area_picker.h"
 #include "ui/echo_picker.h"
 #include "ui/manager_app.h"
+#include "ui/screen_test_support.h"
 #include "ui/screen_user_interface.h"
 
 namespace arbolet::ui {
 namespace {
 
-const std::string kBuiltHelp = std::string(ARBOLET_BIN_DIR) + "/arbolet.hlp";
-
-class HatchScreen : public ::testing::Test {
+class HatchScreen : public testing_support::AppScreenTest {
  protected:
-  static void SetUpTestSuite() { testing_support::OpenBuiltCatalogue(); }
   void SetUp() override {
-    platform::ForgetDirectoryCache();
-    SetCurrentConfig(&config);
-    SetUserInterface(std::make_unique<ScreenUserInterface>(app));
+    AppScreenTest::SetUp();
     config.PrimaryAddr = FtnAddress{2, 5020, 1, 0};
     config.Inbound = dir.File("in");
     config.HatchPw = "secret";
     std::filesystem::create_directories(config.Inbound);
     for (const char* tag : {"ALPHA", "BETA", "GAMMA"}) base.AddEcho(std::make_unique<FileEcho>(tag));
   }
-  void TearDown() override {
-    SetUserInterface(nullptr);
-    SetCurrentConfig(nullptr);
-  }
 
   HatchDialog* Dialog() const { return dynamic_cast<HatchDialog*>(app.TopView()); }
-  std::string Rows() const {
-    std::string text;
-    for (int y = 0; y < 25; ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
-  void Look(std::string& into) {
-    terminal.Then([this, &into] { into = Rows(); });
-  }
-  void Command(tui::Command command) { terminal.Push(tui::Event::Message(tui::kEventCommand, command)); }
   // Fills the dialog's fields in one step.
   void Fill(const std::string& file, const std::string& tag, const std::string& description = {}) {
     terminal.Then([this, file, tag, description] {
@@ -83,13 +66,6 @@ class HatchScreen : public ::testing::Test {
     return {};
   }
   static std::string Start(const std::string& text) { return text.substr(0, 24); }
-
-  Config config;
-  testing_support::TestLog log;
-  testing_support::TempDir dir;
-  tui::MemoryTerminal terminal{80, 25};
-  ManagerApp app{terminal, kBuiltHelp};
-  AreaBase base;
 };
 
 TEST_F(HatchScreen, TheRecordGoesToTheHatchCoreAndTheBoxNamesTheTic) {

@@ -19,6 +19,7 @@
 #include "tui/memory_terminal.h"
 #include "ui/log_window.h"
 #include "ui/manager_app.h"
+#include "ui/screen_test_support.h"
 #include "ui/screen_user_interface.h"
 
 namespace arbolet::ui {
@@ -54,11 +55,7 @@ class ImportDialogs : public ::testing::Test {
     platform::SetCurrentDirectory(cwd_);
   }
 
-  std::string Screen() const {
-    std::string text;
-    for (int y = 0; y < 25; ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
+  std::string Screen() const { return testing_support::ScreenRows(terminal); }
   // Keeps the screen in `shown` and closes the box on it with Enter.
   void CloseBox(std::string& shown) {
     terminal.Then([this, &shown] { shown = Screen(); }).Key(tui::kKeyEnter);

@@ -25,6 +25,7 @@
 #include "ui/area_browser_dialog.h"
 #include "ui/area_list_dialog.h"
 #include "ui/echo_list_dialog.h"
+#include "ui/screen_test_support.h"
 
 namespace arbolet::ui {
 namespace {
@@ -43,11 +44,7 @@ class Application : public ::testing::Test {
   }
   std::string Screen(int row) const { return terminal.Row(row); }
   // The rows of the screen, joined.
-  std::string ScreenText() const {
-    std::string text;
-    for (int y = 0; y < terminal.Screen().Height(); ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
+  std::string ScreenText() const { return testing_support::ScreenRows(terminal); }
 
   tui::MemoryTerminal terminal{80, 25};
   ManagerApp app{terminal, kBuiltHelp};

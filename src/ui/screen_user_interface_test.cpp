@@ -14,6 +14,7 @@
 #include "tui/memory_terminal.h"
 #include "ui/log_window.h"
 #include "ui/manager_app.h"
+#include "ui/screen_test_support.h"
 #include "ui/script_progress_window.h"
 #include "ui/status_box.h"
 
@@ -28,11 +29,7 @@ class ScreenSeam : public ::testing::Test {
   void SetUp() override { SetCurrentConfig(&config); }
   void TearDown() override { SetCurrentConfig(nullptr); }
 
-  std::string Rows() const {
-    std::string text;
-    for (int y = 0; y < 25; ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
+  std::string Rows() const { return testing_support::ScreenRows(terminal); }
 
   Config config;
   testing_support::TestLog log;

@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "shell/user_interface.h"
+#include "ui/screen_test_support.h"
 #include "ui/screen_user_interface.h"
 
 namespace arbolet::ui::testing_support {
@@ -69,11 +70,7 @@ bool SetupFixture::Logged(const std::string& text) const {
   return false;
 }
 
-std::string SetupFixture::Screen() const {
-  std::string text;
-  for (int y = 0; y < 25; ++y) text += terminal.Row(y) + "\n";
-  return text;
-}
+std::string SetupFixture::Screen() const { return ScreenRows(terminal); }
 
 std::string StandardConfigText() {
   return "[System]\r\nFileNameApi      0\r\n"
