@@ -5,23 +5,18 @@
 #include "config/area_base.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
-#include "shell/test_support.h"
 #include "tui/commands.h"
 #include "tui/input_line.h"
-#include "tui/memory_terminal.h"
-#include "tui/program.h"
-#include "tui/static_text.h"
 #include "ui/area_dialog.h"
 #include "ui/area_list_dialog.h"
+#include "ui/editor_test_support.h"
 #include "ui/list_commands.h"
 
 namespace arbolet::ui {
 namespace {
 
-class AreaEditors : public ::testing::Test {
+class AreaEditors : public testing_support::EditorFixture<AreaDialog> {
  protected:
-  static void SetUpTestSuite() { testing_support::OpenBuiltCatalogue(); }
-
   AreaEditors() {
     soft = &AddArea("Soft", "soft");
     docs = &AddArea("Docs", "docs");
@@ -45,27 +40,6 @@ class AreaEditors : public ::testing::Test {
     return base.AddArea(std::move(area));
   }
 
-  void Command(tui::Command command) { terminal.Push(tui::Event::Message(tui::kEventCommand, command)); }
-  template <typename T>
-  T* Top() {
-    return dynamic_cast<T*>(program.TopView());
-  }
-  std::string BoxText() {
-    std::string text;
-    if (tui::Group* box = Top<tui::Group>())
-      for (const auto& view : box->Subviews())
-        if (auto* shown = dynamic_cast<tui::StaticText*>(view.get())) text += shown->GetText();
-    return text;
-  }
-  void ChangeRecord(const std::function<void(AreaRecord&)>& change) {
-    terminal.Then([this, change] {
-      AreaDialog* dialog = Top<AreaDialog>();
-      ASSERT_TRUE(dialog);
-      AreaRecord record = dialog->CurrentRecord();
-      change(record);
-      dialog->SetData(RecordOf(record));
-    });
-  }
   void RunList(FilesAction browse = {}, ImportAction import = {}) {
     EditAreas(program, base, std::move(browse), std::move(import));
     EXPECT_TRUE(terminal.ScriptDone());
@@ -75,13 +49,6 @@ class AreaEditors : public ::testing::Test {
     for (const auto& area : base.Areas()) names.push_back(area->Name);
     return names;
   }
-
-  testing_support::TempDir dir;
-  AreaBase base;
-  FileArea* soft = nullptr;
-  FileArea* docs = nullptr;
-  tui::MemoryTerminal terminal{80, 25};
-  tui::Program program{terminal};
 };
 
 TEST_F(AreaEditors, ANewAreaGoesBeforeTheFocusedOneSetUpLikeIt) {

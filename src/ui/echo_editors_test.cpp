@@ -5,14 +5,12 @@
 
 #include "config/area_base.h"
 #include "shell/catalogue.h"
-#include "shell/test_support.h"
 #include "tui/commands.h"
 #include "tui/input_line.h"
 #include "tui/static_text.h"
-#include "tui/memory_terminal.h"
-#include "tui/program.h"
 #include "ui/echo_dialog.h"
 #include "ui/echo_list_dialog.h"
+#include "ui/editor_test_support.h"
 #include "ui/host_area_dialog.h"
 #include "ui/link_mark_dialog.h"
 #include "ui/list_commands.h"
@@ -26,10 +24,8 @@ FtnAddress Address(std::string_view text) {
   return address;
 }
 
-class EchoEditors : public ::testing::Test {
+class EchoEditors : public testing_support::EditorFixture<EchoDialog> {
  protected:
-  static void SetUpTestSuite() { testing_support::OpenBuiltCatalogue(); }
-
   EchoEditors() {
     for (const char* link : {"2:5020/10", "2:5020/20", "2:5020/30"}) {
       Link added;
@@ -49,34 +45,6 @@ class EchoEditors : public ::testing::Test {
   }
   FileEcho& Echo(const std::string& tag) { return *base.FindEcho(tag); }
 
-  void Command(tui::Command command) { terminal.Push(tui::Event::Message(tui::kEventCommand, command)); }
-  template <typename T>
-  T* Top() {
-    return dynamic_cast<T*>(program.TopView());
-  }
-  // The text of the message box on top.
-  std::string BoxText() {
-    std::string text;
-    if (tui::Group* box = Top<tui::Group>())
-      for (const auto& view : box->Subviews())
-        if (auto* shown = dynamic_cast<tui::StaticText*>(view.get())) text += shown->GetText();
-    return text;
-  }
-  std::string ScreenText() const {
-    std::string text;
-    for (int y = 0; y < terminal.Screen().Height(); ++y) text += terminal.Row(y) + "\n";
-    return text;
-  }
-  // Sets a field of the open echo dialog's record.
-  void ChangeRecord(const std::function<void(EchoRecord&)>& change) {
-    terminal.Then([this, change] {
-      EchoDialog* dialog = Top<EchoDialog>();
-      ASSERT_TRUE(dialog);
-      EchoRecord record = dialog->CurrentRecord();
-      change(record);
-      dialog->SetData(RecordOf(record));
-    });
-  }
   void TypeTag(const std::string& tag) { ChangeRecord([tag](EchoRecord& r) { SetFieldText(r.Tag, tag); }); }
   void RunList(FilesAction browse = {}, ImportAction import = {}) {
     EditEchoes(program, base, config, std::move(browse), std::move(import));
@@ -88,13 +56,7 @@ class EchoEditors : public ::testing::Test {
     return tags;
   }
 
-  testing_support::TempDir dir;
   Config config;
-  AreaBase base;
-  FileArea* soft = nullptr;
-  FileArea* docs = nullptr;
-  tui::MemoryTerminal terminal{80, 25};
-  tui::Program program{terminal};
 };
 
 TEST_F(EchoEditors, TwoNewEchoesInARowTakeTheTagAndThenTheTagWithACounter) {
