@@ -21,15 +21,8 @@ bool IsEmptyAddress(const FtnAddress& address) { return address == FtnAddress{};
 
 }  // namespace
 
-AvailSetupDialog::AvailSetupDialog() : tui::Dialog(tui::Rect(), "") {}
-
 void AvailSetupDialog::Attach(Config& config) {
-  config_ = &config;
-  list_ = ReplacePlaceholder(
-      std::make_unique<AvailList>(config.Avail, [](const AvailEntry& entry) { return entry.Address.ToText(); },
-                                  true),
-      *this);
-  Fill();
+  AttachList(config, config.Avail, [](const AvailEntry& entry) { return entry.Address.ToText(); }, true);
 }
 
 void AvailSetupDialog::Fill() {
@@ -48,10 +41,7 @@ void AvailSetupDialog::New() {
     if (IsEmptyAddress(entry.Address)) return;
   const int at = avail.empty() ? 0 : list_->Focused();
   avail.insert(avail.begin() + at, AvailEntry{});
-  config_->Modified = true;
-  list_->Reload();
-  list_->FocusItem(at);
-  list_->DrawView();
+  Stored(at);
 }
 
 void AvailSetupDialog::Apply() {
@@ -98,20 +88,10 @@ void AvailSetupDialog::Delete() {
   if (MessageBox(FormatText(158, {entry->Address.ToText()}), MessageKind::kConfirmation,
                  kButtonYes | kButtonNo | kButtonCancel) != MessageResult::kYes)
     return;
-  config_->Avail.erase(config_->Avail.begin() + list_->Focused());
-  config_->Modified = true;
-  list_->Reload();
-  Fill();
+  EraseFocused();
 }
 
-void AvailSetupDialog::HandleEvent(tui::Event& event) {
-  tui::Dialog::HandleEvent(event);
-  if (!list_ || !config_) return;
-  if (event.what == tui::kEventBroadcast && event.message.command == kCmFocusChanged) {
-    Fill();
-    return;
-  }
-  if (event.what != tui::kEventCommand) return;
+void AvailSetupDialog::HandleCommand(tui::Event& event) {
   switch (event.message.command) {
     case kCmInsertItem: ClearEvent(event); New(); break;
     case kCmReplaceItem: ClearEvent(event); Apply(); break;

@@ -10,8 +10,7 @@
 
 #include "config/config.h"
 #include "tui/program.h"
-#include "tui/window.h"
-#include "ui/record_list.h"
+#include "ui/record_setup_dialog.h"
 #include "ui/setup_record.h"
 
 namespace arbolet::ui {
@@ -26,22 +25,16 @@ struct AvailRecord {
 
 using AvailList = RecordList<AvailEntry>;
 
-class AvailSetupDialog : public tui::Dialog {
+class AvailSetupDialog : public RecordSetupDialog<AvailEntry> {
  public:
-  AvailSetupDialog();
   void Attach(Config& config);
-  AvailList* List() const { return list_; }
-
-  void HandleEvent(tui::Event& event) override;
 
  private:
-  void Fill();
+  void Fill() override;
+  void HandleCommand(tui::Event& event) override;
   void New();
   void Apply();
   void Delete();
-
-  Config* config_ = nullptr;
-  AvailList* list_ = nullptr;
 };
 
 void RunAvailSetup(tui::Program& program, Config& config);

@@ -55,14 +55,9 @@ void MoveSubscriptions(const FtnAddress& from, const FtnAddress& to) {
   }
 }
 
-LinkSetupDialog::LinkSetupDialog() : tui::Dialog(tui::Rect(), "") {}
-
 void LinkSetupDialog::Attach(Config& config, Import import) {
-  config_ = &config;
   import_ = std::move(import);
-  list_ = ReplacePlaceholder(
-      std::make_unique<LinkList>(config.Links, [](const Link& link) { return link.Address.ToText(); }, false), *this);
-  Fill();
+  AttachList(config, config.Links, [](const Link& link) { return link.Address.ToText(); }, false);
 }
 
 void LinkSetupDialog::Fill() {
@@ -126,10 +121,7 @@ void LinkSetupDialog::Apply() {
   std::vector<Link>& links = config_->Links;
   links.erase(links.begin() + list_->Focused());
   const Link* stored = InsertLink(links, *typed);
-  config_->Modified = true;
-  list_->Reload();
-  list_->FocusItem(static_cast<int>(stored - links.data()));
-  list_->DrawView();
+  Stored(static_cast<int>(stored - links.data()));
 }
 
 void LinkSetupDialog::Add() {
@@ -137,10 +129,7 @@ void LinkSetupDialog::Add() {
   if (!typed) return;
   std::vector<Link>& links = config_->Links;
   const Link* stored = InsertLink(links, *typed);
-  config_->Modified = true;
-  list_->Reload();
-  list_->FocusItem(static_cast<int>(stored - links.data()));
-  list_->DrawView();
+  Stored(static_cast<int>(stored - links.data()));
 }
 
 void LinkSetupDialog::Delete() {
@@ -151,21 +140,11 @@ void LinkSetupDialog::Delete() {
     return;
   // The base first: one that cannot be loaded leaves the link in place.
   AreaBase& base = LoadAreaBase();
-  config_->Links.erase(config_->Links.begin() + list_->Focused());
-  config_->Modified = true;
-  list_->Reload();
-  Fill();
+  EraseFocused();
   base.RemoveUndefinedLinks(*config_);
 }
 
-void LinkSetupDialog::HandleEvent(tui::Event& event) {
-  tui::Dialog::HandleEvent(event);
-  if (!list_ || !config_) return;
-  if (event.what == tui::kEventBroadcast && event.message.command == kCmFocusChanged) {
-    Fill();
-    return;
-  }
-  if (event.what != tui::kEventCommand) return;
+void LinkSetupDialog::HandleCommand(tui::Event& event) {
   const tui::Command command = event.message.command;
   if (command != kCmReplaceItem && command != kCmAppendItem && command != kCmDeleteItem && command != kCmImport)
     return;

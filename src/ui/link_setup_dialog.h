@@ -16,8 +16,7 @@
 
 #include "config/config.h"
 #include "tui/program.h"
-#include "tui/window.h"
-#include "ui/record_list.h"
+#include "ui/record_setup_dialog.h"
 #include "ui/setup_record.h"
 
 namespace arbolet::ui {
@@ -39,27 +38,22 @@ LinkRecord LinkRecordOf(const Link& link);
 
 using LinkList = RecordList<Link>;
 
-class LinkSetupDialog : public tui::Dialog {
+class LinkSetupDialog : public RecordSetupDialog<Link> {
  public:
   using Import = std::function<bool()>;
 
-  LinkSetupDialog();
   void Attach(Config& config, Import import);
-  LinkList* List() const { return list_; }
-
-  void HandleEvent(tui::Event& event) override;
 
  private:
-  void Fill();
+  void Fill() override;
+  void HandleCommand(tui::Event& event) override;
   void Apply();
   void Add();
   void Delete();
   // The fields as a link, or nothing after an error box.
   std::optional<Link> Typed(bool adding);
 
-  Config* config_ = nullptr;
   Import import_;
-  LinkList* list_ = nullptr;
 };
 
 // Moves the subscriptions of `from` in every echo of the loaded area base

@@ -75,16 +75,11 @@ PostRequest PostRequestOf(const Config& config, const PostRecord& record, PostKi
   return request;
 }
 
-PostSetupDialog::PostSetupDialog() : tui::Dialog(tui::Rect(), "") {}
-
 void PostSetupDialog::Attach(tui::Program& program, Config& config, PostKind kind) {
   program_ = &program;
-  config_ = &config;
   kind_ = kind;
-  requests_ = kind == PostKind::kPoster ? &config.Posters : &config.FinderAreas;
-  list_ = ReplacePlaceholder(
-      std::make_unique<PostList>(*requests_, [](const PostRequest& request) { return request.Area; }, true), *this);
-  Fill();
+  AttachList(config, kind == PostKind::kPoster ? config.Posters : config.FinderAreas,
+             [](const PostRequest& request) { return request.Area; }, true);
 }
 
 void PostSetupDialog::Fill() {
@@ -108,36 +103,21 @@ void PostSetupDialog::Store(bool append) {
   PostRequest* focused = list_->FocusedRecord();
   int at = list_->Focused();
   if (append || !focused) {
-    requests_->push_back(std::move(request));
-    at = static_cast<int>(requests_->size()) - 1;
+    records_->push_back(std::move(request));
+    at = static_cast<int>(records_->size()) - 1;
   } else {
     *focused = std::move(request);
   }
-  config_->Modified = true;
-  list_->Reload();
-  list_->FocusItem(at);
-  list_->DrawView();
+  Stored(at);
 }
 
-void PostSetupDialog::HandleEvent(tui::Event& event) {
-  tui::Dialog::HandleEvent(event);
-  if (!list_ || !config_) return;
-  if (event.what == tui::kEventBroadcast && event.message.command == kCmFocusChanged) {
-    Fill();
-    return;
-  }
-  if (event.what != tui::kEventCommand) return;
+void PostSetupDialog::HandleCommand(tui::Event& event) {
   switch (event.message.command) {
     case kCmAppendItem: ClearEvent(event); Store(true); break;
     case kCmReplaceItem: ClearEvent(event); Store(false); break;
     case kCmDeleteItem:
       ClearEvent(event);
-      if (list_->FocusedRecord()) {
-        requests_->erase(requests_->begin() + list_->Focused());
-        config_->Modified = true;
-        list_->Reload();
-        Fill();
-      }
+      if (list_->FocusedRecord()) EraseFocused();
       break;
     case kCmRobots:
       if (kind_ != PostKind::kFinder) break;

@@ -11,8 +11,7 @@
 
 #include "config/config.h"
 #include "tui/program.h"
-#include "tui/window.h"
-#include "ui/record_list.h"
+#include "ui/record_setup_dialog.h"
 #include "ui/setup_record.h"
 
 namespace arbolet::ui {
@@ -37,23 +36,17 @@ PostRequest PostRequestOf(const Config& config, const PostRecord& record, PostKi
 
 using PostList = RecordList<PostRequest>;
 
-class PostSetupDialog : public tui::Dialog {
+class PostSetupDialog : public RecordSetupDialog<PostRequest> {
  public:
-  PostSetupDialog();
   void Attach(tui::Program& program, Config& config, PostKind kind);
-  PostList* List() const { return list_; }
-
-  void HandleEvent(tui::Event& event) override;
 
  private:
-  void Fill();
+  void Fill() override;
+  void HandleCommand(tui::Event& event) override;
   void Store(bool append);
 
   tui::Program* program_ = nullptr;
-  Config* config_ = nullptr;
   PostKind kind_ = PostKind::kPoster;
-  std::vector<PostRequest>* requests_ = nullptr;
-  PostList* list_ = nullptr;
 };
 
 void RunPostSetup(tui::Program& program, Config& config, PostKind kind);
