@@ -278,17 +278,12 @@ TEST_F(ListSetup, AConfigurationSavedAfterEveryListDialogLoadsBackEqual) {
   home.Write("twenty.lst", "TWO\r\n");
   const auto reload = [&](const char* what) {
     SCOPED_TRACE(what);
-    const std::string saved = SavedConfig();
     Config back;
-    SetBaseAddress({});
-    back.Load(home.File("arbolet.Cfg"));
-    back.Save(home.File("again.Cfg"));
-    EXPECT_EQ(home.Read("again.Cfg"), saved);
+    SaveAndReload(back);
     EXPECT_EQ(back.Links.size(), config.Links.size());
     EXPECT_EQ(back.Avail.size(), config.Avail.size());
     EXPECT_EQ(back.Posters.size(), config.Posters.size());
     EXPECT_EQ(back.FinderAreas.size(), config.FinderAreas.size());
-    SetBaseAddress(config.PrimaryAddr);
   };
   Fields<LinkSetupDialog>(LinkFields("2:5020/15.3", "fifteen", kBoxAutoLink | kBoxNotify, kNormal))
       .Command(kCmAppendItem).Key(tui::kKeyEscape);

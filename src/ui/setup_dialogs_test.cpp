@@ -329,18 +329,13 @@ TEST_F(SetupDialogs, AConfigurationSavedAfterEveryDialogLoadsBackEqual) {
   const std::string original = SavedConfig();
   const auto reload = [&](const char* what) {
     SCOPED_TRACE(what);
-    const std::string saved = SavedConfig();
     Config back;
-    SetBaseAddress({});
-    back.Load(home.File("arbolet.Cfg"));
-    back.Save(home.File("again.Cfg"));
-    EXPECT_EQ(home.Read("again.Cfg"), saved);
+    const std::string saved = SaveAndReload(back);
     EXPECT_EQ(back.PrimaryAddr, config.PrimaryAddr);
     EXPECT_EQ(back.Inbound, config.Inbound);
     EXPECT_EQ(back.BAK_Level, config.BAK_Level);
     EXPECT_EQ(back.AllFilesScript, config.AllFilesScript);
     EXPECT_EQ(back.Links.size(), config.Links.size());
-    SetBaseAddress(config.PrimaryAddr);
     return saved;
   };
   Key(tui::kKeyEnter);

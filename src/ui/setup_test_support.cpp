@@ -1,5 +1,7 @@
 #include "ui/setup_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "platform/file_system.h"
@@ -37,6 +39,17 @@ void SetupFixture::LoadConfig(const std::string& text) {
 std::string SetupFixture::SavedConfig() {
   config.Save(home.File("arbolet.Cfg"));
   return home.Read("arbolet.Cfg");
+}
+
+std::string SetupFixture::SaveAndReload(Config& back) {
+  const std::string saved = SavedConfig();
+  // Addresses read back as a fresh start reads them.
+  SetBaseAddress({});
+  back.Load(home.File("arbolet.Cfg"));
+  back.Save(home.File("again.Cfg"));
+  EXPECT_EQ(home.Read("again.Cfg"), saved);
+  SetBaseAddress(config.PrimaryAddr);
+  return saved;
 }
 
 SetupFixture& SetupFixture::Key(tui::KeyCode code) {

@@ -30,6 +30,9 @@ class SetupFixture {
   void LoadConfig(const std::string& text);
   // Saves the configuration to arbolet.Cfg and returns the file.
   std::string SavedConfig();
+  // Saves the configuration, loads the file into `back` (a new one) and
+  // saves that again, expecting the very same bytes; returns the file.
+  std::string SaveAndReload(Config& back);
 
   // Keys and commands for the script of the next modal run.
   SetupFixture& Key(tui::KeyCode code);
