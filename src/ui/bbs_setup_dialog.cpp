@@ -55,10 +55,8 @@ bool ListsMustBeRewritten(const Config& before, const Config& after) {
 }
 
 bool RunBbsSetup(tui::Program& program, Config& config) {
-  BbsRecord record = BbsRecordOf(config);
-  std::optional<Config> checked;
-  const auto check = [&](const BbsRecord& typed) { checked = WithBbsRecord(config, typed); };
-  if (!RunSettingsDialog<BbsRecord>(program, "SETUP_BBS", kHelpBbs, record, check) || !checked) return false;
+  std::optional<Config> checked = RunConfigDialog(program, "SETUP_BBS", kHelpBbs, config, BbsRecordOf, WithBbsRecord);
+  if (!checked) return false;
   const bool rewrite = ListsMustBeRewritten(config, *checked);
   ListRewrite lists;
   if (rewrite) {

@@ -34,14 +34,7 @@ Config WithEprocRecord(const Config& config, const EprocRecord& record) {
 }
 
 bool RunEprocSetup(tui::Program& program, Config& config) {
-  EprocRecord record = EprocRecordOf(config);
-  std::optional<Config> checked;
-  const auto check = [&](const EprocRecord& typed) { checked = WithEprocRecord(config, typed); };
-  if (!RunSettingsDialog<EprocRecord>(program, "SETUP_EPROC", kHelpEproc, record, check) || !checked)
-    return false;
-  config = std::move(*checked);
-  config.Modified = true;
-  return true;
+  return RunConfigSetup(program, "SETUP_EPROC", kHelpEproc, config, EprocRecordOf, WithEprocRecord);
 }
 
 }  // namespace arbolet::ui

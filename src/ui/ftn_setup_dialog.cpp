@@ -38,13 +38,7 @@ Config WithFtnRecord(const Config& config, const FtnRecord& record) {
 }
 
 bool RunFtnSetup(tui::Program& program, Config& config) {
-  FtnRecord record = FtnRecordOf(config);
-  std::optional<Config> checked;
-  const auto check = [&](const FtnRecord& typed) { checked = WithFtnRecord(config, typed); };
-  if (!RunSettingsDialog<FtnRecord>(program, "SETUP_FTN", kHelpFtn, record, check) || !checked) return false;
-  config = std::move(*checked);
-  config.Modified = true;
-  return true;
+  return RunConfigSetup(program, "SETUP_FTN", kHelpFtn, config, FtnRecordOf, WithFtnRecord);
 }
 
 }  // namespace arbolet::ui

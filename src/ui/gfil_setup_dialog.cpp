@@ -53,13 +53,7 @@ Config WithGfilRecord(const Config& config, const GfilRecord& record) {
 }
 
 bool RunGfilSetup(tui::Program& program, Config& config) {
-  GfilRecord record = GfilRecordOf(config);
-  std::optional<Config> checked;
-  const auto check = [&](const GfilRecord& typed) { checked = WithGfilRecord(config, typed); };
-  if (!RunSettingsDialog<GfilRecord>(program, "SETUP_GFIL", kHelpGfil, record, check) || !checked) return false;
-  config = std::move(*checked);
-  config.Modified = true;
-  return true;
+  return RunConfigSetup(program, "SETUP_GFIL", kHelpGfil, config, GfilRecordOf, WithGfilRecord);
 }
 
 }  // namespace arbolet::ui

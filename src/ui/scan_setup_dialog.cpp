@@ -42,13 +42,7 @@ Config WithScanRecord(const Config& config, const ScanRecord& record) {
 }
 
 bool RunScanSetup(tui::Program& program, Config& config) {
-  ScanRecord record = ScanRecordOf(config);
-  std::optional<Config> checked;
-  const auto check = [&](const ScanRecord& typed) { checked = WithScanRecord(config, typed); };
-  if (!RunSettingsDialog<ScanRecord>(program, "SETUP_SCAN", kHelpScan, record, check) || !checked) return false;
-  config = std::move(*checked);
-  config.Modified = true;
-  return true;
+  return RunConfigSetup(program, "SETUP_SCAN", kHelpScan, config, ScanRecordOf, WithScanRecord);
 }
 
 }  // namespace arbolet::ui

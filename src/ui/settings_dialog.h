@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "config/config.h"
 #include "tui/program.h"
 #include "tui/window.h"
 #include "ui/setup_record.h"
@@ -43,6 +46,33 @@ bool RunSettingsDialog(tui::Program& program, std::string_view name, std::uint16
   SettingsDialog::Check raw;
   if (check) raw = [check](tui::ConstRecord bytes) { check(RecordOf<T>(bytes)); };
   return RunSettingsDialog(program, name, help_context, AsRecord(record), std::move(raw));
+}
+
+// A dialog on settings of the configuration: runs `name` on the record that
+// `of` makes of `config`; OK passes only when `with` makes a configuration
+// of `config` and the fields (the Error it raises is the reason shown).
+// Returns that configuration, or nothing when the dialog was cancelled.
+template <typename T>
+std::optional<Config> RunConfigDialog(tui::Program& program, std::string_view name, std::uint16_t help_context,
+                                      const Config& config, T (*of)(const Config&),
+                                      Config (*with)(const Config&, const T&)) {
+  T record = of(config);
+  std::optional<Config> checked;
+  const auto check = [&](const T& typed) { checked = with(config, typed); };
+  if (!RunSettingsDialog<T>(program, name, help_context, record, check)) return std::nullopt;
+  return checked;
+}
+
+// RunConfigDialog, and `config` takes the values and is marked modified;
+// true when it took them.
+template <typename T>
+bool RunConfigSetup(tui::Program& program, std::string_view name, std::uint16_t help_context, Config& config,
+                    T (*of)(const Config&), Config (*with)(const Config&, const T&)) {
+  std::optional<Config> checked = RunConfigDialog(program, name, help_context, config, of, with);
+  if (!checked) return false;
+  config = std::move(*checked);
+  config.Modified = true;
+  return true;
 }
 
 }  // namespace arbolet::ui
