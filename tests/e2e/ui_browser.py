@@ -11,12 +11,10 @@ button. Each case checks the disk after Alt-X:
 
 import os
 import re
-import sys
 
 from gen_support import SOURCE_DIR, GenHome, catalogue_text
-from peers import Peers
 from tmux_screen import Screen
-from ui_checks import check, failures, past_about, plain
+from ui_checks import check, past_about, plain, run_steps
 
 
 
@@ -164,9 +162,8 @@ def test_delete_a_file():
 
 
 if __name__ == "__main__":
-    peers = Peers()
-    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    for step in (test_edit_a_description, test_move_a_file, test_delete_a_file):
-        step()
-    sys.exit(peers.verdict(len(failures)))
+    run_steps({
+        "edit": test_edit_a_description,
+        "move": test_move_a_file,
+        "delete": test_delete_a_file,
+    })

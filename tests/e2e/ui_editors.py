@@ -7,32 +7,30 @@ control file on disk is read back.
 
 import os
 import shutil
-import sys
 
 from arbolet_home import BIN_DIR
-from gen_support import GenHome, catalogue_text
-from peers import Peers
+from gen_support import GenHome, catalogue_text, parse_area_control_file
 from tmux_screen import Screen
-from ui_checks import check, failures, plain
+from ui_checks import check, past_about, plain, run_steps
 
 
 
-def records(data):
-    """[(kind, {key: [values]})] of the area control file, in file order;
-    kind is "area" or "echo"."""
-    text = data.decode("cp866")
-    found = []
-    for line in text.split("\r\n"):
-        prepared = line[2:] if line.startswith(";#") else line
-        prepared = prepared.split(";", 1)[0].strip()
-        if not prepared:
-            continue
+def echo_records(data):
+    """[{key: [values]}] of the [FileEcho] records of the area control file,
+    in file order (parse_area_control_file reads the [FileArea] ones and
+    leaves these out)."""
+    echoes = []
+    record = None
+    for line in data.decode("cp866").split("\r\n"):
+        prepared = (line[2:] if line.startswith(";#") else line).split(";", 1)[0].strip()
         if prepared.lower() in ("[filearea]", "[fileecho]"):
-            found.append(("area" if prepared.lower() == "[filearea]" else "echo", {}))
-            continue
-        key, _, value = prepared.partition(" ")
-        found[-1][1].setdefault(key, []).append(value.strip())
-    return found
+            record = {} if prepared.lower() == "[fileecho]" else None
+            if record is not None:
+                echoes.append(record)
+        elif prepared and record is not None:
+            key, _, value = prepared.partition(" ")
+            record.setdefault(key, []).append(value.strip())
+    return echoes
 
 
 def unquoted(value):
@@ -50,14 +48,6 @@ def home_with_areas(links=()):
     home.write_config()
     home.write_area_control_file()
     return home
-
-
-def start(screen):
-    about = screen.wait_for("Arbolet 2.20/[Linux]")
-    if not check(about is not None, "the About window shows", screen.text()):
-        return False
-    screen.keys("Space")
-    return check(screen.wait_for(lambda s: "Arbolet 2.20/[Linux]" not in s, 5) is not None, "the About window closes")
 
 
 def open_list(screen, downs, expect):
@@ -80,7 +70,7 @@ def test_add_an_area():
     print("-- add a file area")
     home = home_with_areas()
     with Screen(home.path) as screen:
-        if not (start(screen) and open_list(screen, 0, "One")):
+        if not (past_about(screen) and open_list(screen, 0, "One")):
             return
         screen.keys("Down", "IC")
         dialog = screen.wait_for(plain(catalogue_text(217)), 10)
@@ -94,7 +84,7 @@ def test_add_an_area():
         screen.keys("Escape")
         code = quit_answering(screen, "Enter")
         check(code == 0, "Alt-X and Yes end with exit code 0, got %r" % code, screen.text())
-    areas = [keys for kind, keys in records(home.read_bytes("FileArea.Ctl")) if kind == "area"]
+    areas = parse_area_control_file(home.read_bytes("FileArea.Ctl"))
     names = [unquoted(a["Name"][0]) for a in areas]
     check(names == ["One", "Added area", "Two"], "the new area stands before the focused one: %r" % names)
     if len(areas) == 3:
@@ -111,7 +101,7 @@ def test_edit_an_area_and_answer_no():
     home = home_with_areas()
     before = home.read_bytes("FileArea.Ctl")
     with Screen(home.path) as screen:
-        if not (start(screen) and open_list(screen, 0, "One")):
+        if not (past_about(screen) and open_list(screen, 0, "One")):
             return
         screen.keys("Enter")
         if not check(screen.wait_for("Отмена", 10) is not None, "Enter edits the area", screen.text()):
@@ -132,7 +122,7 @@ def test_add_an_echo():
     print("-- add an echo with a host area, an uplink and two downlinks")
     home = home_with_areas(links=("2:5020/10", "2:5020/20", "2:5020/30"))
     with Screen(home.path) as screen:
-        if not (start(screen) and open_list(screen, 1, catalogue_text(1208))):
+        if not (past_about(screen) and open_list(screen, 1, catalogue_text(1208))):
             return
         screen.keys("IC")
         if not check(screen.wait_for(catalogue_text(256), 10) is not None, "Ins opens the new echo", screen.text()):
@@ -165,7 +155,7 @@ def test_add_an_echo():
         screen.keys("Escape")
         code = quit_answering(screen, "Enter")
         check(code == 0, "Alt-X and Yes end with exit code 0, got %r" % code, screen.text())
-    echoes = [keys for kind, keys in records(home.read_bytes("FileArea.Ctl")) if kind == "echo"]
+    echoes = echo_records(home.read_bytes("FileArea.Ctl"))
     if check(len(echoes) == 1, "one echo in the file: %r" % echoes):
         echo = echoes[0]
         check(echo.get("EchoTag") == ["'MYECHO'"], "its tag: %r" % echo)
@@ -177,14 +167,8 @@ def test_add_an_echo():
 
 
 if __name__ == "__main__":
-    peers = Peers()
-    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    steps = {
+    run_steps({
         "add_area": test_add_an_area,
         "edit_area": test_edit_an_area_and_answer_no,
         "add_echo": test_add_an_echo,
-    }
-    for name in sys.argv[1:] or steps:
-        steps[name]()
-    sys.exit(peers.verdict(len(failures)))
+    })

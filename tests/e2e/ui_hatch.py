@@ -8,12 +8,10 @@ and leaves nothing in the inbound.
 """
 
 import os
-import sys
 
-from peers import Peers
 from tic_support import TicNode, catalogue_text, crc_of
 from tmux_screen import Screen
-from ui_checks import check, failures, past_about
+from ui_checks import check, past_about, run_steps
 
 
 
@@ -104,9 +102,7 @@ def test_hatch_then_toss():
 
 
 if __name__ == "__main__":
-    peers = Peers()
-    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    test_a_refused_hatch()
-    test_hatch_then_toss()
-    sys.exit(peers.verdict(len(failures)))
+    run_steps({
+        "refused": test_a_refused_hatch,
+        "toss": test_hatch_then_toss,
+    })

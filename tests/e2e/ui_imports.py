@@ -8,12 +8,10 @@ FileArea.Ctl.
 
 import os
 import re
-import sys
 
 from gen_support import GenHome, catalogue_text
-from peers import Peers
 from tmux_screen import Screen
-from ui_checks import check, failures, past_about, plain
+from ui_checks import check, past_about, plain, run_steps
 
 
 
@@ -91,8 +89,4 @@ def test_imports_through_the_menu():
 
 
 if __name__ == "__main__":
-    peers = Peers()
-    if peers.skip("the imports (they run arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    test_imports_through_the_menu()
-    sys.exit(peers.verdict(len(failures)))
+    run_steps({"imports": test_imports_through_the_menu}, what="the imports (they run arbolet in tmux)")

@@ -10,14 +10,13 @@ import os
 import re
 import shutil
 import stat
-import sys
 import time
 
 from arbolet_home import BIN_DIR
 from gen_support import GenHome, catalogue_text
 from peers import Peers
 from tmux_screen import Screen, koi8_locale
-from ui_checks import check, failures, plain
+from ui_checks import check, plain, run_steps
 
 SOURCE_DIR = os.environ.get("ARBOLET_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 # The commands of the setup dialogs (tested in ui_setup.py).
@@ -286,9 +285,7 @@ def test_the_koi8_screens(peers):
 
 if __name__ == "__main__":
     peers = Peers()
-    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    steps = {
+    run_steps({
         "utf8": lambda: (test_the_main_flow(80, 25, "UTF-8", None, None),
                          test_the_main_flow(132, 43, "UTF-8", None, None)),
         "koi8": lambda: test_the_koi8_screens(peers),
@@ -297,8 +294,4 @@ if __name__ == "__main__":
         "config": test_the_missing_configuration_question,
         "busy": test_the_busy_flag_wait,
         "resize": test_a_resized_terminal,
-    }
-    # Steps may be named on the command line; all run by default.
-    for name in sys.argv[1:] or steps:
-        steps[name]()
-    sys.exit(peers.verdict(len(failures)))
+    }, peers)

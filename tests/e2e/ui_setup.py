@@ -10,13 +10,11 @@ after changes leaves both files byte for byte as they were.
 
 import os
 import shutil
-import sys
 
 from arbolet_home import BIN_DIR
 from gen_support import GenHome, catalogue_text, parse_area_control_file
-from peers import Peers
 from tmux_screen import Screen
-from ui_checks import check, failures, plain
+from ui_checks import check, past_about, plain, run_steps
 
 
 YES = "Д"
@@ -53,15 +51,6 @@ class SetupHome(GenHome):
         return self.file("files", name, "files." + extension)
 
 
-def start(screen):
-    about = screen.wait_for("Arbolet 2.20/[Linux]")
-    if not check(about is not None, "the About window shows", screen.text()):
-        return False
-    screen.keys("Space")
-    return check(screen.wait_for(lambda s: "Arbolet 2.20/[Linux]" not in s, 5) is not None,
-                 "a key closes the About window", screen.text())
-
-
 def open_dialog(screen, rights, downs, title):
     screen.keys("F10", *(["Right"] * rights), *(["Down"] * downs), "Enter")
     return check(screen.wait_for(" %s " % title, 10) is not None, "the dialog %s opens" % title, screen.text())
@@ -92,7 +81,7 @@ def test_the_node_address():
     print("-- the node's address in SETUP_FTN")
     home = SetupHome()
     with Screen(home.path) as screen:
-        if start(screen) and open_dialog(screen, 2, 0, "Адреса и почта"):
+        if past_about(screen) and open_dialog(screen, 2, 0, "Адреса и почта"):
             screen.keys("C-y")
             screen.type("2:5020/77")
             screen.keys("Enter")
@@ -109,7 +98,7 @@ def test_links():
     print("-- a link added and another deleted")
     home = SetupHome()
     with Screen(home.path) as screen:
-        if start(screen) and open_dialog(screen, 1, 2, "Линки"):
+        if past_about(screen) and open_dialog(screen, 1, 2, "Линки"):
             # Address and password of the new link, then Tab through the
             # flags, the flavour and Apply to Add.
             screen.keys("Tab", "C-y")
@@ -143,7 +132,7 @@ def test_the_layout_rewrite():
     print("-- Formatting from 2 to 0 with the rewrite")
     home = SetupHome()
     with Screen(home.path) as screen:
-        if start(screen) and open_dialog(screen, 2, 1, "Списки описаний"):
+        if past_about(screen) and open_dialog(screen, 2, 1, "Списки описаний"):
             # The layout buttons: from 2 up to 0.
             screen.keys("Tab", "Up", "Up", "Enter")
             answer(screen, 615, YES, "the rewrite")
@@ -166,7 +155,7 @@ def test_the_link_import():
     print("-- the links dialog's import")
     home = SetupHome()
     with Screen(home.path) as screen:
-        if start(screen) and open_dialog(screen, 1, 2, "Линки"):
+        if past_about(screen) and open_dialog(screen, 1, 2, "Линки"):
             # From the list through the fields and Apply, Add, Delete to Import.
             screen.keys(*(["Tab"] * 8), "Space")
             shown = screen.wait_for(" Импорт линков ", 10)
@@ -186,7 +175,7 @@ def test_no_keeps_the_files():
     config_before = home.read_bytes("arbolet.Cfg")
     areas_before = home.read_bytes("FileArea.Ctl")
     with Screen(home.path) as screen:
-        if start(screen) and open_dialog(screen, 2, 0, "Адреса и почта"):
+        if past_about(screen) and open_dialog(screen, 2, 0, "Адреса и почта"):
             screen.keys("C-y")
             screen.type("2:5020/99")
             screen.keys("Enter")
@@ -206,16 +195,10 @@ def test_no_keeps_the_files():
 
 
 if __name__ == "__main__":
-    peers = Peers()
-    if peers.skip("every step (each runs arbolet in tmux)", "tmux"):
-        sys.exit(peers.verdict(0))
-    steps = {
+    run_steps({
         "ftn": test_the_node_address,
         "links": test_links,
         "rewrite": test_the_layout_rewrite,
         "import": test_the_link_import,
         "no": test_no_keeps_the_files,
-    }
-    for name in sys.argv[1:] or steps:
-        steps[name]()
-    sys.exit(peers.verdict(len(failures)))
+    })
