@@ -24,6 +24,7 @@
 #include "tui/editor.h"
 #include "tui/memory_terminal.h"
 #include "tui/scroll_bar.h"
+#include "ui/area_test_support.h"
 #include "ui/file_entry_list.h"
 #include "ui/list_commands.h"
 #include "ui/manager_app.h"
@@ -38,11 +39,7 @@ class Browser : public testing_support::AppScreenTest {
  protected:
   // An area with its own directory and list file holding `list`.
   FileArea& AddArea(const std::string& name, const std::string& list) {
-    auto area = std::make_unique<FileArea>(name);
-    std::filesystem::create_directories(dir.File(name));
-    area->DLPath.insert(dir.File(name) + "/");
-    area->FileList = dir.Write(name + "/files.bbs", list);
-    return base.AddArea(std::move(area));
+    return testing_support::AddListedArea(base, dir, name, list);
   }
   std::string AddFile(const std::string& area, const std::string& name, const std::string& bytes = "data") {
     return dir.Write(area + "/" + name, bytes);

@@ -14,6 +14,7 @@
 #include "shell/catalogue.h"
 #include "shell/test_support.h"
 #include "text/error.h"
+#include "ui/area_test_support.h"
 
 namespace arbolet::ui {
 namespace {
@@ -37,11 +38,7 @@ struct TwoAreas {
   ~TwoAreas() { SetCurrentConfig(nullptr); }
 
   FileArea& AddArea(const std::string& name, const std::string& list) {
-    auto area = std::make_unique<FileArea>(name);
-    std::filesystem::create_directories(dir.File(name));
-    area->DLPath.insert(dir.File(name) + "/");
-    area->FileList = dir.Write(name + "/files.bbs", list);
-    return base.AddArea(std::move(area));
+    return testing_support::AddListedArea(base, dir, name, list);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.File(name)); }
   // Moves B.ZIP; the refusal's text, or "moved".
