@@ -26,6 +26,7 @@
 #include "ui/file_entry_list.h"
 #include "ui/list_commands.h"
 #include "ui/string_list_dialog.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -168,13 +169,7 @@ void AreaBrowserDialog::MoveFocused() {
   if (index < 0 || list_->FocusedEntry()->IsComment()) return;
   FileArea* target = PickArea(program_, base_);
   if (!target) return;
-  try {
-    MoveEntry(config_, area_, static_cast<std::size_t>(index), *target);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
-  }
+  TryReporting([&] { MoveEntry(config_, area_, static_cast<std::size_t>(index), *target); });
   // Both lists went to disk with the move: nothing is left to save. The
   // entry may have gone even when a list could not be written.
   if (area_.Entries.Size() != static_cast<std::size_t>(list_->Range())) {
@@ -278,16 +273,8 @@ bool AreaBrowserDialog::SaveOnClose() {
     ReportError(FormatText(801, {area_.Name}));
     return true;
   }
-  try {
-    WriteList(area_);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    // The edits stay in the browser: the sysop may try again or say No.
-    ReportError(e.Text());
-    return false;
-  }
-  return true;
+  // The edits stay in the browser: the sysop may try again or say No.
+  return TryReporting([&] { WriteList(area_); });
 }
 
 void BrowseArea(tui::Program& program, Config& config, AreaBase& base, FileArea* area) {

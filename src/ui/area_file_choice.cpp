@@ -11,6 +11,7 @@
 #include "tui/commands.h"
 #include "tui/file_dialog.h"
 #include "ui/setup_values.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -34,14 +35,7 @@ bool CloseOldBase(const Config& config) {
   if (base->Modified) {
     switch (MessageBox(GetText(825), MessageKind::kConfirmation, kButtonYes | kButtonNo | kButtonCancel)) {
       case MessageResult::kYes:
-        try {
-          base->Save(config);
-        } catch (const Abort&) {
-          throw;
-        } catch (const Error& e) {
-          ReportError(e.Text());
-          return false;
-        }
+        if (!TryReporting([&] { base->Save(config); })) return false;
         break;
       case MessageResult::kNo:
         base->Modified = false;
@@ -60,14 +54,8 @@ bool CloseOldBase(const Config& config) {
 
 bool SwitchAreaFile(Config& config, const std::string& name) {
   std::optional<Config> chosen;
-  try {
-    chosen = WithKeyTexts(config, {{"FileList", "FileAreaCtl", name, 255, true}});
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
+  if (!TryReporting([&] { chosen = WithKeyTexts(config, {{"FileList", "FileAreaCtl", name, 255, true}}); }))
     return false;
-  }
   const bool closed = CloseOldBase(config);
   if (closed) {
     config = std::move(*chosen);

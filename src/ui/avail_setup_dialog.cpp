@@ -10,6 +10,7 @@
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
 #include "ui/setup_values.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -62,15 +63,11 @@ void AvailSetupDialog::Apply() {
     }
   typed.FileName = record.FileName.Get();
   typed.Inactive = record.Flags.Has(kBoxInactive);
-  try {
-    CheckStoredText("FileName", typed.FileName, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
-    CheckAvailWritable("", typed);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
+  if (!TryReporting([&] {
+        CheckStoredText("FileName", typed.FileName, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
+        CheckAvailWritable("", typed);
+      }))
     return;
-  }
   if (!config_->FindLink(typed.Address))
     MessageBox(FormatText(656, {address_text}), MessageKind::kInformation, kButtonOk);
   if (!platform::FileExists(ProgramPath(typed.FileName))) {

@@ -9,6 +9,7 @@
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
 #include "ui/setup_values.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -95,15 +96,11 @@ std::optional<Link> LinkSetupDialog::Typed(bool adding) {
   link.Flags = static_cast<std::uint8_t>((focused && !adding ? focused->Flags & ~0x0F : 0) |
                                          FlagsOf(record.Flags.Get()));
   link.Flavour = static_cast<std::uint8_t>(std::min<std::uint32_t>(record.Flavour.Get(), kImm));
-  try {
-    CheckStoredText("Password", link.Password, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
-    CheckLinkWritable("", link);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    Refuse(e.Text());
+  if (!TryReporting([&] {
+        CheckStoredText("Password", link.Password, {{.Required = true, .InRecordLine = true}, 255, std::nullopt});
+        CheckLinkWritable("", link);
+      }))
     return std::nullopt;
-  }
   return link;
 }
 
@@ -150,7 +147,7 @@ void LinkSetupDialog::HandleCommand(tui::Event& event) {
     return;
   ClearEvent(event);
   // An area base that cannot be loaded is reported; the dialog stays.
-  try {
+  TryReporting([&] {
     switch (command) {
       case kCmReplaceItem: Apply(); break;
       case kCmAppendItem: Add(); break;
@@ -162,11 +159,7 @@ void LinkSetupDialog::HandleCommand(tui::Event& event) {
         }
         break;
     }
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
-  }
+  });
 }
 
 void RunLinkSetup(tui::Program& program, Config& config, LinkSetupDialog::Import import) {

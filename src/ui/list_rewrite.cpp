@@ -6,6 +6,7 @@
 #include "shell/log.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -51,13 +52,7 @@ void ListRewrite::WriteAll() {
       LogLine(FormatText(1318, {area.FileList}), 4);
       return;
     }
-    try {
-      WriteList(area);
-    } catch (const Abort&) {
-      throw;
-    } catch (const Error& e) {
-      ReportError(e.Text());
-    }
+    TryReporting([&] { WriteList(area); });
   });
   if (const Log* log = CurrentLog(); log && log->HasWarnings()) ShowLogWindow();
 }

@@ -12,6 +12,7 @@
 #include "ui/list_commands.h"
 #include "ui/setup_values.h"
 #include "ui/string_list_dialog.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -92,14 +93,7 @@ void PostSetupDialog::Store(bool append) {
   PostRecord record;
   GetData(AsRecord(record));
   PostRequest request;
-  try {
-    request = PostRequestOf(*config_, record, kind_);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
-    return;
-  }
+  if (!TryReporting([&] { request = PostRequestOf(*config_, record, kind_); })) return;
   PostRequest* focused = list_->FocusedRecord();
   int at = list_->Focused();
   if (append || !focused) {

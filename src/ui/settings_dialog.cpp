@@ -5,6 +5,7 @@
 #include "text/error.h"
 #include "tui/commands.h"
 #include "ui/dialog_loading.h"
+#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 
@@ -15,15 +16,7 @@ bool SettingsDialog::Valid(tui::Command command) {
   if ((command != tui::kCmOk && command != tui::kCmYes) || !check_) return true;
   std::vector<std::uint8_t> record(DataSize());
   GetData(record);
-  try {
-    check_(record);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
-    return false;
-  }
-  return true;
+  return TryReporting([&] { check_(record); });
 }
 
 bool RunSettingsDialog(tui::Program& program, std::string_view name, std::uint16_t help_context, tui::Record record,

@@ -1,0 +1,20 @@
+#include "ui/try_reporting.h"
+
+#include "shell/user_interface.h"
+#include "text/error.h"
+
+namespace arbolet::ui {
+
+bool TryReporting(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Abort&) {
+    throw;
+  } catch (const Error& e) {
+    ReportError(e.Text());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace arbolet::ui
