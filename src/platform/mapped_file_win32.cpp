@@ -2,27 +2,12 @@
 // mmap, an empty file cannot be mapped.
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/mapped_file.h"
 #include "platform/system_path.h"
 #include "platform/win32_text.h"
 
 namespace arbolet::platform {
-
-MappedFile::~MappedFile() { Close(); }
-
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-  }
-  return *this;
-}
 
 MappedFile::Failure MappedFile::Open(std::string_view path) {
   Close();
