@@ -1,7 +1,6 @@
+// Whole-file replacement, the same on every system: the temporary file, its
+// sync and its rename are the system's (temporary_file.h).
 #include "platform/replacement_file.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -39,18 +38,16 @@ ReplacementFile::ReplacementFile(std::string_view path) {
   // The new file takes the old one's permissions, so that a list that other
   // programs read stays readable to them. A file system that refuses them
   // would hand the list to the wrong readers: that fails the replacement.
-  struct stat status;
-  if (stat(system_path_.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-      fchmod(descriptor_, status.st_mode & 0777) != 0) {
+  if (!TakePermissionsOf(system_path_, descriptor_)) {
     const std::string reason = LastErrorText();
-    close(std::exchange(descriptor_, -1));
+    CloseDescriptor(std::exchange(descriptor_, -1));
     DiscardTemporary(std::exchange(temporary_path_, std::string()));
     throw IoError(path_ + ": " + reason);
   }
 }
 
 ReplacementFile::~ReplacementFile() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (descriptor_ >= 0) CloseDescriptor(descriptor_);
   if (!temporary_path_.empty()) DiscardTemporary(temporary_path_);
 }
 
@@ -69,10 +66,10 @@ void ReplacementFile::Commit(const std::function<void()>& before_rename) {
   if (descriptor_ < 0) throw std::logic_error("ReplacementFile committed twice");
   Flush();
   if (in_place_) {
-    if (close(std::exchange(descriptor_, -1)) != 0) throw IoError(path_ + ": " + LastErrorText());
+    if (!CloseDescriptor(std::exchange(descriptor_, -1))) throw IoError(path_ + ": " + LastErrorText());
     return;
   }
-  if (fsync(descriptor_) != 0) throw IoError(path_ + ": " + LastErrorText());
+  if (!SyncDescriptor(descriptor_)) throw IoError(path_ + ": " + LastErrorText());
   if (before_rename) before_rename();
   const int descriptor = std::exchange(descriptor_, -1);
   if (!CommitSyncedTemporary(descriptor, temporary_path_, system_path_))

@@ -148,7 +148,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
 }
 
 bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
-  if (fsync(descriptor) != 0) {
+  if (!SyncDescriptor(descriptor)) {
     const int error = errno;
     close(descriptor);
     errno = error;
@@ -191,6 +191,14 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+bool SyncDescriptor(int descriptor) { return fsync(descriptor) == 0; }
+
+bool TakePermissionsOf(const std::string& replaced, int descriptor) {
+  struct stat status;
+  return stat(replaced.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+         fchmod(descriptor, status.st_mode & 0777) == 0;
 }
 
 bool MakeFreshDirectory(const std::string& base, std::string& made) {

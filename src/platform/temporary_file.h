@@ -68,4 +68,15 @@ bool RenameDirectory(const std::string& from, const std::string& to);
 // Writes all of `size` bytes, retrying short writes; false with errno set.
 bool WriteAll(int descriptor, const char* data, std::size_t size);
 
+// Puts what was written through `descriptor` on the disk (fsync,
+// FlushFileBuffers); false with errno set.
+bool SyncDescriptor(int descriptor);
+
+// Gives the new file open as `descriptor` the permissions of the regular
+// file `replaced`, when there is one, so that a file that other programs
+// read stays readable to them; false with errno set when the file system
+// refuses them. On Win32 there is nothing to give here: the read-only mark
+// goes over when the file is committed (CommitSyncedTemporary).
+bool TakePermissionsOf(const std::string& replaced, int descriptor);
+
 }  // namespace arbolet::platform

@@ -168,8 +168,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
 }
 
 bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
-  if (!FlushFileBuffers(HandleOfDescriptor(descriptor))) {
-    const int error = ErrnoFromWin32(GetLastError());
+  if (!SyncDescriptor(descriptor)) {
+    const int error = errno;
     _close(descriptor);
     errno = error;
     return false;
@@ -214,6 +214,10 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
   }
   return true;
 }
+
+bool SyncDescriptor(int descriptor) { return FlushFileBuffers(HandleOfDescriptor(descriptor)) || FailWithLastError(); }
+
+bool TakePermissionsOf(const std::string&, int) { return true; }
 
 bool MakeFreshDirectory(const std::string& base, std::string& made) {
   static unsigned counter = 0;
