@@ -19,20 +19,6 @@ bool IsSpecialName(const std::string& name) { return name.empty() || name == "."
 
 }  // namespace
 
-std::optional<std::string> SystemPath(std::string_view cp866) {
-  if (cp866.empty()) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
-  if (cp866.find('\0') != std::string_view::npos) {
-    errno = EINVAL;
-    return std::nullopt;
-  }
-  auto system = ToSystemExact(cp866);
-  if (!system) errno = EILSEQ;
-  return system;
-}
-
 PathParts SplitPath(const std::string& path) {
   std::size_t end = path.size();
   while (end > 1 && path[end - 1] == '/') --end;
@@ -100,37 +86,6 @@ std::string TargetSystemPath(const std::string& path) {
     if (const auto actual = DirectoryCache::Instance().Find(directory, *cp866))
       return JoinSystemPath(directory, *actual);
   return candidate;
-}
-
-std::optional<std::string> ExistingPath(std::string_view cp866) {
-  const auto system = SystemPath(cp866);
-  if (!system) return std::nullopt;
-  return ResolveSystemPath(*system);
-}
-
-std::optional<std::string> TargetPath(std::string_view cp866) {
-  const auto system = SystemPath(cp866);
-  if (!system) return std::nullopt;
-  return TargetSystemPath(*system);
-}
-
-std::string Cp866Path(const std::string& system_path) {
-  if (auto cp866 = FromSystem(system_path)) return std::move(*cp866);
-  return FromSystemLossy(system_path);
-}
-
-void NoteAdded(const std::string& system_path) {
-  const PathParts parts = SplitPath(system_path);
-  DirectoryCache::Instance().Added(parts.Directory, parts.Name);
-}
-
-void NoteRemoved(const std::string& system_path) {
-  const PathParts parts = SplitPath(system_path);
-  DirectoryCache::Instance().Removed(parts.Directory, parts.Name);
-}
-
-void NoteBeforeChange(const std::string& system_path) {
-  DirectoryCache::Instance().BeforeChange(SplitPath(system_path).Directory);
 }
 
 }  // namespace arbolet::platform

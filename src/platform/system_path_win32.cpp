@@ -8,8 +8,6 @@
 
 #include <cerrno>
 
-#include "platform/code_page.h"
-#include "platform/directory_cache.h"
 #include "platform/system_path.h"
 #include "platform/win32_text.h"
 
@@ -53,20 +51,6 @@ std::optional<std::string> NameOnDisk(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> SystemPath(std::string_view cp866) {
-  if (cp866.empty()) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
-  if (cp866.find('\0') != std::string_view::npos) {
-    errno = EINVAL;
-    return std::nullopt;
-  }
-  auto system = ToSystemExact(cp866);
-  if (!system) errno = EILSEQ;
-  return system;
-}
-
 PathParts SplitPath(const std::string& path) {
   const std::size_t root = RootLength(path);
   std::size_t end = path.size();
@@ -104,36 +88,5 @@ std::optional<std::string> ResolveSystemPath(const std::string& path) {
 }
 
 std::string TargetSystemPath(const std::string& path) { return ResolveSystemPath(path).value_or(path); }
-
-std::optional<std::string> ExistingPath(std::string_view cp866) {
-  const auto system = SystemPath(cp866);
-  if (!system) return std::nullopt;
-  return ResolveSystemPath(*system);
-}
-
-std::optional<std::string> TargetPath(std::string_view cp866) {
-  const auto system = SystemPath(cp866);
-  if (!system) return std::nullopt;
-  return TargetSystemPath(*system);
-}
-
-std::string Cp866Path(const std::string& system_path) {
-  if (auto cp866 = FromSystem(system_path)) return std::move(*cp866);
-  return FromSystemLossy(system_path);
-}
-
-void NoteAdded(const std::string& system_path) {
-  const PathParts parts = SplitPath(system_path);
-  DirectoryCache::Instance().Added(parts.Directory, parts.Name);
-}
-
-void NoteRemoved(const std::string& system_path) {
-  const PathParts parts = SplitPath(system_path);
-  DirectoryCache::Instance().Removed(parts.Directory, parts.Name);
-}
-
-void NoteBeforeChange(const std::string& system_path) {
-  DirectoryCache::Instance().BeforeChange(SplitPath(system_path).Directory);
-}
 
 }  // namespace arbolet::platform
