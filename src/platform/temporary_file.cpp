@@ -1,7 +1,6 @@
 #include "platform/temporary_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,21 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "platform/directory_cache.h"
-#include "platform/open_directory.h"
 #include "platform/system_path.h"
 
 namespace arbolet::platform {
 namespace {
 
-// Leaves room in a 255-byte name for the prefix dot and the suffix.
-constexpr std::size_t kKeptNameLength = 200;
 // As many links as the system itself follows in one path.
 constexpr int kLinkLimit = 40;
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::optional<std::string> LinkText(const std::string& link) {
   std::string text(256, '\0');
@@ -38,47 +30,7 @@ std::optional<std::string> LinkText(const std::string& link) {
   }
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The process whose temporary file `name` is, by the pattern
-// "." name "." pid "." number ".tmp"; nothing for any other name.
-std::optional<pid_t> TemporaryOwner(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTemporarySuffix)) return std::nullopt;
-  name.remove_suffix(kTemporarySuffix.size());
-  const std::size_t number_dot = name.rfind('.');
-  if (number_dot == std::string_view::npos || !AllDigits(name.substr(number_dot + 1))) return std::nullopt;
-  const std::size_t pid_dot = name.rfind('.', number_dot - 1);
-  if (pid_dot == std::string_view::npos || pid_dot < 2) return std::nullopt;
-  const std::string_view pid = name.substr(pid_dot + 1, number_dot - pid_dot - 1);
-  if (!AllDigits(pid) || pid.size() > 9) return std::nullopt;
-  return static_cast<pid_t>(std::stol(std::string(pid)));
-}
-
-bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
 }  // namespace
-
-void RemoveStaleTemporaries(const std::string& directory) {
-  const int error = errno;
-  std::vector<std::string> names;
-  OpenDirectory opened(directory);
-  if (opened.Open() && opened.ReadNames(names)) {
-    for (const std::string& name : names) {
-      const std::optional<pid_t> owner = TemporaryOwner(name);
-      if (!owner || *owner == getpid() || ProcessRuns(*owner)) continue;
-      struct stat status;
-      if (fstatat(opened.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !S_ISREG(status.st_mode))
-        continue;
-      const std::string path = JoinSystemPath(directory, name);
-      NoteBeforeChange(path);
-      if (unlinkat(opened.Descriptor(), name.c_str(), 0) == 0) NoteRemoved(path);
-    }
-  }
-  errno = error;
-}
 
 bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target) {
   std::string current = path;
@@ -123,40 +75,6 @@ int OpenInPlace(const std::string& path) {
   return descriptor;
 }
 
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-  static unsigned counter = 0;
-  const PathParts parts = SplitPath(target);
-  // Once a run: a directory that receives thousands of new files (TICs for
-  // links) is not read again for each.
-  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
-  if (DirectoryCache::Instance().FirstWriteSince(directory)) RemoveStaleTemporaries(directory);
-  const std::string stem = "." + parts.Name.substr(0, kKeptNameLength) + "." +
-                           std::to_string(getpid()) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate =
-        JoinSystemPath(parts.Directory, stem + std::to_string(counter++) + std::string(kTemporarySuffix));
-    NoteBeforeChange(candidate);
-    const int descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-      NoteAdded(candidate);
-      temporary = std::move(candidate);
-      return descriptor;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
-  if (!SyncDescriptor(descriptor)) {
-    const int error = errno;
-    close(descriptor);
-    errno = error;
-    return false;
-  }
-  return CommitSyncedTemporary(descriptor, temporary, target);
-}
-
 bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const std::string& target) {
   if (close(descriptor) != 0) return false;
   NoteBeforeChange(target);
@@ -172,12 +90,6 @@ bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const s
     close(directory_descriptor);
   }
   return true;
-}
-
-void DiscardTemporary(const std::string& temporary) {
-  const int error = errno;
-  if (unlink(temporary.c_str()) == 0) NoteRemoved(temporary);
-  errno = error;
 }
 
 bool WriteAll(int descriptor, const char* data, std::size_t size) {

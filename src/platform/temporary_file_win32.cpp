@@ -1,16 +1,13 @@
-// Temporary files beside their targets on Win32: created with CREATE_NEW,
-// flushed with FlushFileBuffers, and moved over the target with MoveFileExW
-// and MOVEFILE_WRITE_THROUGH, which replaces the old file in one step and
-// returns only when the new name is on disk.
+// Temporary files beside their targets on Win32: created with CREATE_NEW
+// (system_file_win32.cpp), flushed with FlushFileBuffers, and moved over the
+// target with MoveFileExW and MOVEFILE_WRITE_THROUGH, which replaces the old
+// file in one step and returns only when the new name is on disk.
 #include <fcntl.h>
 #include <io.h>
 
 #include <cerrno>
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "platform/directory_cache.h"
 #include "platform/process.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -19,26 +16,6 @@
 namespace arbolet::platform {
 
 namespace {
-
-constexpr std::size_t kKeptNameLength = 200;
-constexpr std::string_view kTemporarySuffix = ".tmp";
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The process id in a name ".<name>.<pid>.<number>.tmp".
-std::optional<int> TemporaryOwner(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTemporarySuffix)) return std::nullopt;
-  name.remove_suffix(kTemporarySuffix.size());
-  const std::size_t number_dot = name.rfind('.');
-  if (number_dot == std::string_view::npos || !AllDigits(name.substr(number_dot + 1))) return std::nullopt;
-  const std::size_t pid_dot = name.rfind('.', number_dot - 1);
-  if (pid_dot == std::string_view::npos || pid_dot < 2) return std::nullopt;
-  const std::string_view pid = name.substr(pid_dot + 1, number_dot - pid_dot - 1);
-  if (!AllDigits(pid) || pid.size() > 9) return std::nullopt;
-  return std::stoi(std::string(pid));
-}
 
 bool IsDeviceName(const std::string& path) {
   std::string name = SplitPath(path).Name;
@@ -71,25 +48,6 @@ std::optional<std::string> FinalPath(HANDLE handle) {
 }
 
 }  // namespace
-
-void RemoveStaleTemporaries(const std::string& directory) {
-  const int error = errno;
-  std::vector<std::string> names;
-  if (ReadDirectoryNames(directory, names)) {
-    for (const std::string& name : names) {
-      const std::optional<int> owner = TemporaryOwner(name);
-      if (!owner || *owner == CurrentProcessId() || ProcessRuns(*owner)) continue;
-      const std::string path = JoinSystemPath(directory, name);
-      const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES ||
-          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-        continue;
-      NoteBeforeChange(path);
-      if (DeleteFileW(WidePath(path).c_str())) NoteRemoved(path);
-    }
-  }
-  errno = error;
-}
 
 bool ResolveReplacementTarget(const std::string& path, ReplacementTarget& target) {
   if (IsDeviceName(path)) {
@@ -139,44 +97,6 @@ int OpenInPlace(const std::string& path) {
   return DescriptorFromHandle(std::move(handle), _O_WRONLY);
 }
 
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-  static unsigned counter = 0;
-  const PathParts parts = SplitPath(target);
-  const std::string directory = parts.Directory.empty() ? "." : parts.Directory;
-  if (DirectoryCache::Instance().FirstWriteSince(directory)) RemoveStaleTemporaries(directory);
-  const std::string stem = "." + parts.Name.substr(0, kKeptNameLength) + "." + std::to_string(CurrentProcessId()) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate =
-        JoinSystemPath(parts.Directory, stem + std::to_string(counter++) + std::string(kTemporarySuffix));
-    NoteBeforeChange(candidate);
-    Handle handle(CreateFileW(WidePath(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (handle.Valid()) {
-      const int descriptor = DescriptorFromHandle(std::move(handle), _O_WRONLY);
-      if (descriptor < 0) return -1;
-      NoteAdded(candidate);
-      temporary = std::move(candidate);
-      return descriptor;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-      FailWithLastError();
-      return -1;
-    }
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
-  if (!SyncDescriptor(descriptor)) {
-    const int error = errno;
-    _close(descriptor);
-    errno = error;
-    return false;
-  }
-  return CommitSyncedTemporary(descriptor, temporary, target);
-}
-
 bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const std::string& target) {
   if (_close(descriptor) != 0) return false;
   NoteBeforeChange(target);
@@ -196,12 +116,6 @@ bool CommitSyncedTemporary(int descriptor, const std::string& temporary, const s
   NoteRemoved(temporary);
   NoteAdded(target);
   return true;
-}
-
-void DiscardTemporary(const std::string& temporary) {
-  const int error = errno;
-  if (DeleteFileW(WidePath(temporary).c_str())) NoteRemoved(temporary);
-  errno = error;
 }
 
 bool WriteAll(int descriptor, const char* data, std::size_t size) {
