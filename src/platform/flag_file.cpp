@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/flag_lock.h"
 #include "platform/system_path.h"
 
 namespace arbolet::platform {
@@ -16,12 +17,6 @@ namespace {
 FlagIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
           static_cast<std::int64_t>(status.st_mtime)};
-}
-
-std::optional<FlagIdentity> LookAt(const std::string& system) {
-  struct stat status;
-  if (lstat(system.c_str(), &status) != 0) return std::nullopt;
-  return IdentityOf(status);
 }
 
 // Holds an exclusive lock on the flag's directory for as long as it lives.
@@ -56,6 +51,19 @@ class DirectoryLock {
 
 }  // namespace
 
+std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
+  struct stat status;
+  if (lstat(system.c_str(), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+bool WhileFlagsLocked(const std::string& directory, const std::function<void()>& work) {
+  const DirectoryLock lock(directory);
+  if (!lock.Held()) return false;
+  work();
+  return true;
+}
+
 FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
   const auto system = SystemPath(path);
   if (!system) return FlagCreation::kRefused;
@@ -68,26 +76,6 @@ FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
   NoteAdded(*system);
   if (created && looked) *created = IdentityOf(status);
   return FlagCreation::kCreated;
-}
-
-std::optional<FlagIdentity> FlagIdentityOf(std::string_view path) {
-  const auto system = SystemPath(path);
-  if (!system) return std::nullopt;
-  return LookAt(*system);
-}
-
-FlagRemoval RemoveFlagFileIf(std::string_view path, const std::function<bool(const FlagIdentity&)>& meant) {
-  const auto system = SystemPath(path);
-  if (!system) return FlagRemoval::kFailed;
-  const DirectoryLock lock(SplitPath(*system).Directory);
-  if (!lock.Held()) return FlagRemoval::kFailed;
-  const auto flag = LookAt(*system);
-  if (!flag) return FlagRemoval::kMissing;
-  if (!meant(*flag)) return FlagRemoval::kNotMeant;
-  NoteBeforeChange(*system);
-  if (unlink(system->c_str()) != 0) return errno == ENOENT ? FlagRemoval::kMissing : FlagRemoval::kFailed;
-  NoteRemoved(*system);
-  return FlagRemoval::kRemoved;
 }
 
 }  // namespace arbolet::platform

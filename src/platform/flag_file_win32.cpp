@@ -10,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/flag_file.h"
+#include "platform/flag_lock.h"
 #include "platform/system_path.h"
 #include "platform/win32_text.h"
 
@@ -21,13 +22,6 @@ FlagIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
   return {information.dwVolumeSerialNumber,
           (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
           SecondsFromFileTime(information.ftLastWriteTime)};
-}
-
-std::optional<FlagIdentity> LookAt(const std::string& system) {
-  const Handle handle = OpenForQuery(system, true);
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
-  return IdentityOf(information);
 }
 
 class DirectoryLock {
@@ -62,6 +56,20 @@ class DirectoryLock {
 
 }  // namespace
 
+std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
+  const Handle handle = OpenForQuery(system, true);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &information)) return std::nullopt;
+  return IdentityOf(information);
+}
+
+bool WhileFlagsLocked(const std::string& directory, const std::function<void()>& work) {
+  const DirectoryLock lock(directory);
+  if (!lock.Held()) return false;
+  work();
+  return true;
+}
+
 FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
   const auto system = SystemPath(path);
   if (!system) return FlagCreation::kRefused;
@@ -78,29 +86,6 @@ FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
   NoteAdded(*system);
   if (created && looked) *created = IdentityOf(information);
   return FlagCreation::kCreated;
-}
-
-std::optional<FlagIdentity> FlagIdentityOf(std::string_view path) {
-  const auto system = SystemPath(path);
-  if (!system) return std::nullopt;
-  return LookAt(*system);
-}
-
-FlagRemoval RemoveFlagFileIf(std::string_view path, const std::function<bool(const FlagIdentity&)>& meant) {
-  const auto system = SystemPath(path);
-  if (!system) return FlagRemoval::kFailed;
-  const DirectoryLock lock(SplitPath(*system).Directory);
-  if (!lock.Held()) return FlagRemoval::kFailed;
-  const auto flag = LookAt(*system);
-  if (!flag) return FlagRemoval::kMissing;
-  if (!meant(*flag)) return FlagRemoval::kNotMeant;
-  NoteBeforeChange(*system);
-  if (!DeleteFileW(WidePath(*system).c_str())) {
-    FailWithLastError();
-    return errno == ENOENT ? FlagRemoval::kMissing : FlagRemoval::kFailed;
-  }
-  NoteRemoved(*system);
-  return FlagRemoval::kRemoved;
 }
 
 }  // namespace arbolet::platform
