@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/new_file_names.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
 
@@ -53,20 +54,6 @@ NewFileResult CreateInPlace(const std::string& target, std::string_view bytes, D
   }
   if (durability == Durability::kSynced) SyncDirectoryOf(target);
   return NewFileResult::kCreated;
-}
-
-// Where a new file of that name goes; nothing (with `result` set) when the
-// name is taken or no path.
-std::optional<std::string> FreeTarget(std::string_view path, NewFileResult& result) {
-  result = NewFileResult::kFailed;
-  const auto system = SystemPath(path);
-  if (!system) return std::nullopt;
-  // A name that another program wrote in other letters is taken all the same.
-  if (ResolveSystemPath(*system)) {
-    result = NewFileResult::kNameTaken;
-    return std::nullopt;
-  }
-  return TargetSystemPath(*system);
 }
 
 // Links the complete temporary file to its name. `bytes` is what it holds,
@@ -236,10 +223,6 @@ NewFileResult MoveToNewFile(std::string_view source, std::string_view destinatio
   NoteRemoved(*from);
   SyncDirectoryOf(*from);
   return NewFileResult::kCreated;
-}
-
-void RemoveLeftNewFiles(std::string_view directory) {
-  if (const auto system = SystemPath(directory)) RemoveStaleTemporaries(*system);
 }
 
 }  // namespace arbolet::platform

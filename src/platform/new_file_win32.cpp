@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/new_file.h"
+#include "platform/new_file_names.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
 #include "platform/win32_text.h"
@@ -27,17 +28,6 @@ bool FlushAndClose(int descriptor) {
   if (_close(descriptor) != 0 && flushed) return false;
   errno = error;
   return flushed;
-}
-
-std::optional<std::string> FreeTarget(std::string_view path, NewFileResult& result) {
-  result = NewFileResult::kFailed;
-  const auto system = SystemPath(path);
-  if (!system) return std::nullopt;
-  if (ResolveSystemPath(*system)) {
-    result = NewFileResult::kNameTaken;
-    return std::nullopt;
-  }
-  return TargetSystemPath(*system);
 }
 
 NewFileResult MoveInPlace(const std::string& temporary, const std::string& target) {
@@ -153,10 +143,6 @@ NewFileResult MoveToNewFile(std::string_view source, std::string_view destinatio
   NoteRemoved(*from);
   NoteAdded(*target);
   return NewFileResult::kCreated;
-}
-
-void RemoveLeftNewFiles(std::string_view directory) {
-  if (const auto system = SystemPath(directory)) RemoveStaleTemporaries(*system);
 }
 
 }  // namespace arbolet::platform
