@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "text/case_table.h"
 
 namespace arbolet::platform {
@@ -141,5 +142,7 @@ void DirectoryCache::Clear() {
   std::unordered_map<Key, Listing, KeyHash>().swap(listings_);
   std::unordered_set<std::string>().swap(swept_);
 }
+
+void ForgetDirectoryCache() { DirectoryCache::Instance().Clear(); }
 
 }  // namespace arbolet::platform

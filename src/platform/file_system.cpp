@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/directory_cache.h"
+#include "platform/file_copy.h"
 #include "platform/open_directory.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -19,8 +20,6 @@
 
 namespace arbolet::platform {
 namespace {
-
-constexpr std::size_t kCopyBlock = 1 << 16;
 
 bool StatusOf(const std::string& path, struct stat& status) { return stat(path.c_str(), &status) == 0; }
 
@@ -48,11 +47,8 @@ void CloseKeepingError(int descriptor) {
   errno = error;
 }
 
-// Copies `source` onto `target` through a temporary file beside it, keeping
-// the source's permissions and times. The old target stays as it was until
-// the copy is complete.
-// Opens the source of a copy: a regular file, else false with errno set.
-int OpenCopySource(const std::string& source, struct stat& status) {
+// Opens the source of a copy: a regular file, else -1 with errno set.
+int OpenRegularSource(const std::string& source, struct stat& status) {
   const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) return -1;
   const bool status_read = fstat(input, &status) == 0;
@@ -64,39 +60,22 @@ int OpenCopySource(const std::string& source, struct stat& status) {
   return input;
 }
 
-bool CopyBytes(int input, int output) {
-  std::string block(kCopyBlock, '\0');
-  for (;;) {
-    const ssize_t got = read(input, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return false;
-  }
+}  // namespace
+
+int OpenCopySource(const std::string& source) {
+  struct stat status;
+  return OpenRegularSource(source, status);
 }
 
-// Copies `source` into a target that is written in place (a device, a FIFO).
-bool CopyInPlace(const std::string& source, const std::string& target) {
-  struct stat status;
-  const int input = OpenCopySource(source, status);
-  if (input < 0) return false;
-  const int output = OpenInPlace(target);
-  if (output < 0) {
-    CloseKeepingError(input);
-    return false;
-  }
-  const bool copied = CopyBytes(input, output);
-  CloseKeepingError(input);
-  if (!copied) {
-    CloseKeepingError(output);
-    return false;
-  }
-  return close(output) == 0;
+bool IsSameFile(const std::string& first, const std::string& second) {
+  struct stat first_status, second_status;
+  return StatusOf(first, first_status) && StatusOf(second, second_status) &&
+         first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
 }
 
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
   struct stat status;
-  const int input = OpenCopySource(source, status);
+  const int input = OpenRegularSource(source, status);
   if (input < 0) return false;
   std::string temporary;
   const int output = CreateTemporaryBeside(target, temporary);
@@ -119,14 +98,6 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-std::optional<std::string> ResolveExisting(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) return std::nullopt;
-  return Cp866Path(*system);
 }
 
 bool FileExists(std::string_view path) {
@@ -188,8 +159,6 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
   DirectoryCache::Instance().Store(stamp, std::move(names));
   return entries;
 }
-
-void ForgetDirectoryCache() { DirectoryCache::Instance().Clear(); }
 
 bool CreateDirectory(std::string_view path) {
   const auto target = TargetPath(path);
@@ -259,22 +228,6 @@ bool MoveFileReplacing(std::string_view source, std::string_view destination) {
   return true;
 }
 
-bool CopyFileReplacing(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return false;
-  const auto to = TargetPath(destination);
-  if (!to) return false;
-  struct stat from_status, to_status;
-  if (StatusOf(*from, from_status) && StatusOf(*to, to_status) &&
-      from_status.st_dev == to_status.st_dev && from_status.st_ino == to_status.st_ino)
-    return true;  // the file itself: nothing to copy
-  // A destination that is a link keeps being one, as with every replacement.
-  ReplacementTarget target;
-  if (!ResolveReplacementTarget(*to, target)) return false;
-  if (target.InPlace) return CopyInPlace(*from, target.Path);
-  return CopyThroughTemporary(*from, target.Path);
-}
-
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
   const auto system = SystemPath(path);
   if (!system) return false;
@@ -311,16 +264,9 @@ std::string ReadWholeFile(std::string_view path) {
   std::string contents;
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
     contents.reserve(static_cast<std::size_t>(status.st_size));
-  char block[kCopyBlock];
-  for (;;) {
-    const ssize_t got = read(descriptor, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      CloseKeepingError(descriptor);
-      throw IoError(FailureText(path));
-    }
-    if (got == 0) break;
-    contents.append(block, static_cast<std::size_t>(got));
+  if (!ReadAll(descriptor, contents, static_cast<std::size_t>(-1))) {
+    CloseKeepingError(descriptor);
+    throw IoError(FailureText(path));
   }
   close(descriptor);
   return contents;
@@ -350,20 +296,11 @@ BoundedRead ReadRegularFile(std::string_view path, std::size_t limit) {
     return result;
   }
   result.Outcome = BoundedRead::kRead;
-  result.Bytes.resize(std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(status.st_size)));
-  std::size_t have = 0;
-  while (have < limit) {
-    if (have == result.Bytes.size()) result.Bytes.resize(std::min(limit, have + kCopyBlock));
-    const ssize_t got = read(descriptor, result.Bytes.data() + have, result.Bytes.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      CloseKeepingError(descriptor);
-      throw IoError(FailureText(path));
-    }
-    if (got == 0) break;
-    have += static_cast<std::size_t>(got);
+  result.Bytes.reserve(std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(status.st_size)));
+  if (!ReadAll(descriptor, result.Bytes, limit)) {
+    CloseKeepingError(descriptor);
+    throw IoError(FailureText(path));
   }
-  result.Bytes.resize(have);
   close(descriptor);
   return result;
 }

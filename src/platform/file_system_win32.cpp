@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/directory_cache.h"
+#include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -23,7 +24,6 @@ namespace arbolet::platform {
 
 namespace {
 
-constexpr std::size_t kCopyBlock = 1 << 16;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 struct Status {
@@ -78,7 +78,8 @@ int OpenForReading(const std::string& path, DWORD flags = 0) {
   return DescriptorFromHandle(std::move(handle), _O_RDONLY);
 }
 
-int OpenCopySource(const std::string& source, Status& status) {
+// Opens the source of a copy: no directory, else -1 with errno set.
+int OpenFileSource(const std::string& source, Status& status) {
   if (!StatusOf(source, status)) return -1;
   if (IsDirectory(status)) {
     errno = EISDIR;
@@ -87,39 +88,31 @@ int OpenCopySource(const std::string& source, Status& status) {
   return OpenForReading(source);
 }
 
-bool CopyBytes(int input, int output) {
-  std::string block(kCopyBlock, '\0');
-  for (;;) {
-    const int got = _read(input, block.data(), static_cast<unsigned>(block.size()));
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return false;
-  }
+bool IsAbsoluteSystemPath(std::string_view path) {
+  return (path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\')) ||
+         (!path.empty() && (path[0] == '/' || path[0] == '\\'));
 }
 
-bool CopyInPlace(const std::string& source, const std::string& target) {
+}  // namespace
+
+int OpenCopySource(const std::string& source) {
   Status status;
-  const int input = OpenCopySource(source, status);
-  if (input < 0) return false;
-  const int output = OpenInPlace(target);
-  if (output < 0) {
-    CloseKeepingError(input);
-    return false;
-  }
-  const bool copied = CopyBytes(input, output);
-  CloseKeepingError(input);
-  if (!copied) {
-    CloseKeepingError(output);
-    return false;
-  }
-  return _close(output) == 0;
+  return OpenFileSource(source, status);
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+  const Handle a = OpenForQuery(first), b = OpenForQuery(second);
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return a.Valid() && b.Valid() && GetFileInformationByHandle(a.Get(), &x) && GetFileInformationByHandle(b.Get(), &y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
 }
 
 // Copies through a temporary file beside the target, with the source's
 // time and read-only mark.
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
   Status status;
-  const int input = OpenCopySource(source, status);
+  const int input = OpenFileSource(source, status);
   if (input < 0) return false;
   std::string temporary;
   const int output = CreateTemporaryBeside(target, temporary);
@@ -149,31 +142,6 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
   }
   return true;
-}
-
-bool ReadAll(int descriptor, std::string& contents, std::size_t limit) {
-  char block[kCopyBlock];
-  while (contents.size() < limit) {
-    const std::size_t want = std::min(sizeof block, limit - contents.size());
-    const int got = _read(descriptor, block, static_cast<unsigned>(want));
-    if (got < 0) return false;
-    if (got == 0) break;
-    contents.append(block, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
-bool IsAbsoluteSystemPath(std::string_view path) {
-  return (path.size() >= 3 && path[1] == ':' && (path[2] == '/' || path[2] == '\\')) ||
-         (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-}
-
-}  // namespace
-
-std::optional<std::string> ResolveExisting(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) return std::nullopt;
-  return Cp866Path(*system);
 }
 
 bool FileExists(std::string_view path) {
@@ -252,8 +220,6 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which, s
   DirectoryCache::Instance().Store(before, std::move(names));
   return entries;
 }
-
-void ForgetDirectoryCache() { DirectoryCache::Instance().Clear(); }
 
 bool CreateDirectory(std::string_view path) {
   const auto target = TargetPath(path);
@@ -335,25 +301,6 @@ bool MoveFileReplacing(std::string_view source, std::string_view destination) {
   NoteRemoved(*from);
   NoteAdded(*to);
   return true;
-}
-
-bool CopyFileReplacing(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return false;
-  const auto to = TargetPath(destination);
-  if (!to) return false;
-  {
-    const Handle a = OpenForQuery(*from), b = OpenForQuery(*to);
-    BY_HANDLE_FILE_INFORMATION x, y;
-    if (a.Valid() && b.Valid() && GetFileInformationByHandle(a.Get(), &x) && GetFileInformationByHandle(b.Get(), &y) &&
-        x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-        x.nFileIndexLow == y.nFileIndexLow)
-      return true;  // the file itself: nothing to copy
-  }
-  ReplacementTarget target;
-  if (!ResolveReplacementTarget(*to, target)) return false;
-  if (target.InPlace) return CopyInPlace(*from, target.Path);
-  return CopyThroughTemporary(*from, target.Path);
 }
 
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "platform/system_path.h"
 
 namespace arbolet::platform {
@@ -37,6 +38,12 @@ std::optional<std::string> TargetPath(std::string_view cp866) {
 std::string Cp866Path(const std::string& system_path) {
   if (auto cp866 = FromSystem(system_path)) return std::move(*cp866);
   return FromSystemLossy(system_path);
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  const auto system = ExistingPath(path);
+  if (!system) return std::nullopt;
+  return Cp866Path(*system);
 }
 
 }  // namespace arbolet::platform

@@ -13,6 +13,14 @@ int CreateExclusiveFile(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+long ReadSome(int descriptor, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = read(descriptor, data, size);
+    if (got < 0 && errno == EINTR) continue;
+    return static_cast<long>(got);
+  }
+}
+
 bool DeleteSystemFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool IsPlainFile(const std::string& path) {

@@ -4,6 +4,7 @@
 // is (no lookup in other letters) and the directory listings are not told
 // (the caller notes its changes). Internal to the platform layer.
 
+#include <cstddef>
 #include <string>
 
 namespace arbolet::platform {
@@ -12,6 +13,10 @@ namespace arbolet::platform {
 // writing, with the permissions of a new file; its descriptor, or -1 with
 // errno set (EEXIST when the name is taken).
 int CreateExclusiveFile(const std::string& path);
+
+// Reads at most `size` bytes (an interrupted read is tried again): how many
+// it read, 0 at the end, or -1 with errno set.
+long ReadSome(int descriptor, char* data, std::size_t size);
 
 // Removes the file; false with errno set.
 bool DeleteSystemFile(const std::string& path);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -24,6 +25,10 @@ int CreateExclusiveFile(const std::string& path) {
   Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   return DescriptorFromHandle(std::move(handle), _O_WRONLY);
+}
+
+long ReadSome(int descriptor, char* data, std::size_t size) {
+  return _read(descriptor, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
 
 bool DeleteSystemFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) || FailWithLastError(); }

@@ -1,0 +1,81 @@
+// Copying between files, the same on every system: the blocks, the copy in
+// place and which copy a destination takes. Opening the source, telling two
+// names of one file apart and keeping the source's time are the system's.
+#include "platform/file_copy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/system_file.h"
+#include "platform/system_path.h"
+#include "platform/temporary_file.h"
+
+namespace arbolet::platform {
+namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 16;
+
+// Closes a descriptor without disturbing errno.
+void CloseKeepingError(int descriptor) {
+  const int error = errno;
+  CloseDescriptor(descriptor);
+  errno = error;
+}
+
+}  // namespace
+
+bool CopyBytes(int input, int output) {
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    const long got = ReadSome(input, block.data(), block.size());
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!WriteAll(output, block.data(), static_cast<std::size_t>(got))) return false;
+  }
+}
+
+bool ReadAll(int descriptor, std::string& contents, std::size_t limit) {
+  char block[kCopyBlock];
+  while (contents.size() < limit) {
+    const std::size_t want = std::min(sizeof block, limit - contents.size());
+    const long got = ReadSome(descriptor, block, want);
+    if (got < 0) return false;
+    if (got == 0) break;
+    contents.append(block, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+bool CopyInPlace(const std::string& source, const std::string& target) {
+  const int input = OpenCopySource(source);
+  if (input < 0) return false;
+  const int output = OpenInPlace(target);
+  if (output < 0) {
+    CloseKeepingError(input);
+    return false;
+  }
+  const bool copied = CopyBytes(input, output);
+  CloseKeepingError(input);
+  if (!copied) {
+    CloseKeepingError(output);
+    return false;
+  }
+  return CloseDescriptor(output);
+}
+
+bool CopyFileReplacing(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return false;
+  const auto to = TargetPath(destination);
+  if (!to) return false;
+  if (IsSameFile(*from, *to)) return true;  // the file itself: nothing to copy
+  // A destination that is a link keeps being one, as with every replacement.
+  ReplacementTarget target;
+  if (!ResolveReplacementTarget(*to, target)) return false;
+  if (target.InPlace) return CopyInPlace(*from, target.Path);
+  return CopyThroughTemporary(*from, target.Path);
+}
+
+}  // namespace arbolet::platform
