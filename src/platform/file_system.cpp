@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/directory_cache.h"
 #include "platform/file_copy.h"
+#include "platform/file_kind.h"
 #include "platform/open_directory.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -49,7 +50,7 @@ void CloseKeepingError(int descriptor) {
 
 // Opens the source of a copy: a regular file, else -1 with errno set.
 int OpenRegularSource(const std::string& source, struct stat& status) {
-  const int input = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int input = OpenForReading(source);
   if (input < 0) return -1;
   const bool status_read = fstat(input, &status) == 0;
   if (!status_read || !S_ISREG(status.st_mode)) {
@@ -71,6 +72,27 @@ bool IsSameFile(const std::string& first, const std::string& second) {
   struct stat first_status, second_status;
   return StatusOf(first, first_status) && StatusOf(second, second_status) &&
          first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
+FileKind KindOf(const std::string& path) {
+  struct stat status;
+  if (!StatusOf(path, status)) return FileKind::kNone;
+  if (S_ISREG(status.st_mode)) return FileKind::kFile;
+  return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+}
+
+std::optional<FileInfo> InfoOf(const std::string& path) {
+  struct stat status;
+  if (!StatusOf(path, status)) return std::nullopt;
+  return MakeFileInfo(Cp866Path(SplitPath(path).Name), status);
+}
+
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+std::uint64_t SizeHint(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
@@ -98,25 +120,6 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     return false;
   }
   return true;
-}
-
-bool FileExists(std::string_view path) {
-  const auto system = ExistingPath(path);
-  struct stat status;
-  return system && StatusOf(*system, status) && S_ISREG(status.st_mode);
-}
-
-bool DirectoryExists(std::string_view path) {
-  const auto system = ExistingPath(path);
-  struct stat status;
-  return system && StatusOf(*system, status) && S_ISDIR(status.st_mode);
-}
-
-std::optional<FileInfo> GetFileInfo(std::string_view path) {
-  const auto system = ExistingPath(path);
-  struct stat status;
-  if (!system || !StatusOf(*system, status)) return std::nullopt;
-  return MakeFileInfo(Cp866Path(SplitPath(*system).Name), status);
 }
 
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
@@ -160,21 +163,6 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
   return entries;
 }
 
-bool CreateDirectory(std::string_view path) {
-  const auto target = TargetPath(path);
-  if (!target) return false;
-  struct stat status;
-  if (StatusOf(*target, status)) {
-    if (S_ISDIR(status.st_mode)) return true;
-    errno = EEXIST;
-    return false;
-  }
-  NoteBeforeChange(*target);
-  if (mkdir(target->c_str(), 0777) != 0) return errno == EEXIST && DirectoryExists(path);
-  NoteAdded(*target);
-  return true;
-}
-
 bool CreateDirectories(std::string_view path) {
   if (path.empty()) {
     errno = ENOENT;
@@ -183,16 +171,6 @@ bool CreateDirectories(std::string_view path) {
   for (std::size_t at = path.find('/', 1); at != std::string_view::npos; at = path.find('/', at + 1))
     if (path[at - 1] != '/' && !CreateDirectory(path.substr(0, at))) return false;
   return path.back() == '/' || CreateDirectory(path);
-}
-
-bool RemoveDirectory(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) return false;
-  DirectoryCache::Instance().ForgetDirectory(*system);
-  NoteBeforeChange(*system);
-  if (rmdir(system->c_str()) != 0) return false;
-  NoteRemoved(*system);
-  return true;
 }
 
 bool DeleteFileForced(std::string_view path) {
@@ -253,23 +231,6 @@ std::optional<std::string> ResolveLinks(std::string_view path) {
 bool ShortName(std::string_view, std::string& short_name) {
   short_name.clear();
   return false;
-}
-
-std::string ReadWholeFile(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) throw IoError(FailureText(path));
-  const int descriptor = open(system->c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw IoError(FailureText(path));
-  struct stat status;
-  std::string contents;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-    contents.reserve(static_cast<std::size_t>(status.st_size));
-  if (!ReadAll(descriptor, contents, static_cast<std::size_t>(-1))) {
-    CloseKeepingError(descriptor);
-    throw IoError(FailureText(path));
-  }
-  close(descriptor);
-  return contents;
 }
 
 BoundedRead ReadRegularFile(std::string_view path, std::size_t limit) {

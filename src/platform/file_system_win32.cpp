@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/directory_cache.h"
 #include "platform/file_copy.h"
+#include "platform/file_kind.h"
 #include "platform/file_system.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -72,7 +73,7 @@ void CloseKeepingError(int descriptor) {
   errno = error;
 }
 
-int OpenForReading(const std::string& path, DWORD flags = 0) {
+int OpenReadable(const std::string& path, DWORD flags) {
   Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | flags, nullptr));
   return DescriptorFromHandle(std::move(handle), _O_RDONLY);
@@ -85,7 +86,7 @@ int OpenFileSource(const std::string& source, Status& status) {
     errno = EISDIR;
     return -1;
   }
-  return OpenForReading(source);
+  return OpenReadable(source, 0);
 }
 
 bool IsAbsoluteSystemPath(std::string_view path) {
@@ -94,6 +95,26 @@ bool IsAbsoluteSystemPath(std::string_view path) {
 }
 
 }  // namespace
+
+FileKind KindOf(const std::string& path) {
+  Status status;
+  if (!StatusOf(path, status)) return FileKind::kNone;
+  return IsDirectory(status) ? FileKind::kDirectory : FileKind::kFile;
+}
+
+std::optional<FileInfo> InfoOf(const std::string& path) {
+  Status status;
+  if (!StatusOf(path, status)) return std::nullopt;
+  return MakeFileInfo(Cp866Path(SplitPath(path).Name), status);
+}
+
+int OpenForReading(const std::string& path) { return OpenReadable(path, 0); }
+
+std::uint64_t SizeHint(int descriptor) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(HandleOfDescriptor(descriptor), &size)) return 0;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
 
 int OpenCopySource(const std::string& source) {
   Status status;
@@ -142,25 +163,6 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
     if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
   }
   return true;
-}
-
-bool FileExists(std::string_view path) {
-  const auto system = ExistingPath(path);
-  Status status;
-  return system && StatusOf(*system, status) && !IsDirectory(status);
-}
-
-bool DirectoryExists(std::string_view path) {
-  const auto system = ExistingPath(path);
-  Status status;
-  return system && StatusOf(*system, status) && IsDirectory(status);
-}
-
-std::optional<FileInfo> GetFileInfo(std::string_view path) {
-  const auto system = ExistingPath(path);
-  Status status;
-  if (!system || !StatusOf(*system, status)) return std::nullopt;
-  return MakeFileInfo(Cp866Path(SplitPath(*system).Name), status);
 }
 
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which, std::vector<std::string>* skipped,
@@ -221,24 +223,6 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which, s
   return entries;
 }
 
-bool CreateDirectory(std::string_view path) {
-  const auto target = TargetPath(path);
-  if (!target) return false;
-  Status status;
-  if (StatusOf(*target, status)) {
-    if (IsDirectory(status)) return true;
-    errno = EEXIST;
-    return false;
-  }
-  NoteBeforeChange(*target);
-  if (!CreateDirectoryW(WidePath(*target).c_str(), nullptr)) {
-    FailWithLastError();
-    return errno == EEXIST && DirectoryExists(path);
-  }
-  NoteAdded(*target);
-  return true;
-}
-
 bool CreateDirectories(std::string_view path) {
   if (path.empty()) {
     errno = ENOENT;
@@ -251,16 +235,6 @@ bool CreateDirectories(std::string_view path) {
        at = path.find_first_of("/\\", at + 1))
     if (path[at - 1] != '/' && path[at - 1] != '\\' && !CreateDirectory(path.substr(0, at))) return false;
   return path.back() == '/' || path.back() == '\\' || CreateDirectory(path);
-}
-
-bool RemoveDirectory(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) return false;
-  DirectoryCache::Instance().ForgetDirectory(*system);
-  NoteBeforeChange(*system);
-  if (!RemoveDirectoryW(WidePath(*system).c_str())) return FailWithLastError();
-  NoteRemoved(*system);
-  return true;
 }
 
 bool DeleteFileForced(std::string_view path) {
@@ -351,22 +325,6 @@ bool ShortName(std::string_view path, std::string& short_name) {
   return true;
 }
 
-std::string ReadWholeFile(std::string_view path) {
-  const auto system = ExistingPath(path);
-  if (!system) throw IoError(FailureText(path));
-  const int descriptor = OpenForReading(*system);
-  if (descriptor < 0) throw IoError(FailureText(path));
-  std::string contents;
-  LARGE_INTEGER size;
-  if (GetFileSizeEx(HandleOfDescriptor(descriptor), &size)) contents.reserve(static_cast<std::size_t>(size.QuadPart));
-  if (!ReadAll(descriptor, contents, static_cast<std::size_t>(-1))) {
-    CloseKeepingError(descriptor);
-    throw IoError(FailureText(path));
-  }
-  _close(descriptor);
-  return contents;
-}
-
 BoundedRead ReadRegularFile(std::string_view path, std::size_t limit) {
   BoundedRead result;
   const auto system = ExistingPath(path);
@@ -379,7 +337,7 @@ BoundedRead ReadRegularFile(std::string_view path, std::size_t limit) {
   }
   result.Outcome = BoundedRead::kNotRegular;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) return result;
-  const int descriptor = OpenForReading(*system, FILE_FLAG_OPEN_REPARSE_POINT);
+  const int descriptor = OpenReadable(*system, FILE_FLAG_OPEN_REPARSE_POINT);
   if (descriptor < 0) {
     if (errno == ENOENT) return {};
     throw IoError(FailureText(path));

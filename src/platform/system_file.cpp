@@ -23,6 +23,10 @@ long ReadSome(int descriptor, char* data, std::size_t size) {
 
 bool DeleteSystemFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+bool RemoveEmptyDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
 bool IsPlainFile(const std::string& path) {
   struct stat status;
   return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

@@ -21,6 +21,11 @@ long ReadSome(int descriptor, char* data, std::size_t size);
 // Removes the file; false with errno set.
 bool DeleteSystemFile(const std::string& path);
 
+// Makes one directory with the permissions of a new one, and removes an
+// empty one; false with errno set.
+bool MakeDirectory(const std::string& path);
+bool RemoveEmptyDirectory(const std::string& path);
+
 // Whether the name itself, a link not followed, is a plain file (POSIX: a
 // regular file; Win32: neither a directory nor a reparse point), or a
 // directory.

@@ -33,6 +33,14 @@ long ReadSome(int descriptor, char* data, std::size_t size) {
 
 bool DeleteSystemFile(const std::string& path) { return DeleteFileW(WidePath(path).c_str()) || FailWithLastError(); }
 
+bool MakeDirectory(const std::string& path) {
+  return CreateDirectoryW(WidePath(path).c_str(), nullptr) || FailWithLastError();
+}
+
+bool RemoveEmptyDirectory(const std::string& path) {
+  return RemoveDirectoryW(WidePath(path).c_str()) || FailWithLastError();
+}
+
 bool IsPlainFile(const std::string& path) {
   const DWORD attributes = OwnAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES &&
