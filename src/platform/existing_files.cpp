@@ -1,7 +1,6 @@
 // Files that exist, the same on every system: whether they do, their status
 // and their whole contents, once the name is found in any letter case. What
 // a file is and how it is opened are the system's (file_kind.h).
-#include <cerrno>
 
 #include "platform/file_copy.h"
 #include "platform/file_kind.h"
@@ -36,9 +35,7 @@ std::string ReadWholeFile(std::string_view path) {
   std::string contents;
   contents.reserve(static_cast<std::size_t>(SizeHint(descriptor)));
   if (!ReadAll(descriptor, contents, static_cast<std::size_t>(-1))) {
-    const int error = errno;
-    CloseDescriptor(descriptor);
-    errno = error;
+    CloseKeepingError(descriptor);
     throw failure();
   }
   CloseDescriptor(descriptor);

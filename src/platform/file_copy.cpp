@@ -17,14 +17,13 @@ namespace {
 
 constexpr std::size_t kCopyBlock = 1 << 16;
 
-// Closes a descriptor without disturbing errno.
+}  // namespace
+
 void CloseKeepingError(int descriptor) {
   const int error = errno;
   CloseDescriptor(descriptor);
   errno = error;
 }
-
-}  // namespace
 
 bool CopyBytes(int input, int output) {
   std::string block(kCopyBlock, '\0');
@@ -63,6 +62,27 @@ bool CopyInPlace(const std::string& source, const std::string& target) {
     return false;
   }
   return CloseDescriptor(output);
+}
+
+bool CopyOpenedThroughTemporary(int input, const std::string& target, const std::function<bool(int output)>& finish) {
+  std::string temporary;
+  const int output = CreateTemporaryBeside(target, temporary);
+  if (output < 0) {
+    CloseKeepingError(input);
+    return false;
+  }
+  if (!CopyBytes(input, output) || !finish(output)) {
+    CloseKeepingError(input);
+    CloseKeepingError(output);
+    DiscardTemporary(temporary);
+    return false;
+  }
+  CloseKeepingError(input);
+  if (!CommitTemporary(output, temporary, target)) {
+    DiscardTemporary(temporary);
+    return false;
+  }
+  return true;
 }
 
 bool CopyFileReplacing(std::string_view source, std::string_view destination) {

@@ -7,6 +7,7 @@
 // is the same everywhere (file_copy.cpp).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace arbolet::platform {
@@ -23,12 +24,22 @@ bool IsSameFile(const std::string& first, const std::string& second);
 // target stays as it was until the copy is complete.
 bool CopyThroughTemporary(const std::string& source, const std::string& target);
 
+// Copies what is left to read from `input`, which it closes, onto `target`
+// through a temporary file beside it; `finish` gives the complete copy, open
+// as its argument, what it keeps of the source (its time, its permissions)
+// and returns false, errno set, when the system refuses. The old target
+// stays as it was until the copy is committed.
+bool CopyOpenedThroughTemporary(int input, const std::string& target, const std::function<bool(int output)>& finish);
+
 // Copies `source` into a target that is written in place (a device, a FIFO).
 bool CopyInPlace(const std::string& source, const std::string& target);
 
 // Copies what is left to read from `input` to `output`; false with errno
 // set.
 bool CopyBytes(int input, int output);
+
+// Closes a descriptor without disturbing errno.
+void CloseKeepingError(int descriptor);
 
 // Appends what is left to read from `descriptor` to `contents`, until
 // `contents` holds `limit` bytes; false with errno set.

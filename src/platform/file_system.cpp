@@ -41,13 +41,6 @@ std::string FailureText(std::string_view path) {
   return std::string(path) + ": " + LastErrorText();
 }
 
-// Closes a descriptor without disturbing errno.
-void CloseKeepingError(int descriptor) {
-  const int error = errno;
-  close(descriptor);
-  errno = error;
-}
-
 // Opens the source of a copy: a regular file, else -1 with errno set.
 int OpenRegularSource(const std::string& source, struct stat& status) {
   const int input = OpenForReading(source);
@@ -99,27 +92,10 @@ bool CopyThroughTemporary(const std::string& source, const std::string& target) 
   struct stat status;
   const int input = OpenRegularSource(source, status);
   if (input < 0) return false;
-  std::string temporary;
-  const int output = CreateTemporaryBeside(target, temporary);
-  if (output < 0) {
-    CloseKeepingError(input);
-    return false;
-  }
-  const auto fail = [&] {
-    CloseKeepingError(input);
-    CloseKeepingError(output);
-    DiscardTemporary(temporary);
-    return false;
-  };
-  if (!CopyBytes(input, output)) return fail();
-  const timespec times[2] = {status.st_atim, status.st_mtim};
-  if (fchmod(output, status.st_mode & 0777) != 0 || futimens(output, times) != 0) return fail();
-  CloseKeepingError(input);
-  if (!CommitTemporary(output, temporary, target)) {
-    DiscardTemporary(temporary);
-    return false;
-  }
-  return true;
+  return CopyOpenedThroughTemporary(input, target, [&](int output) {
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    return fchmod(output, status.st_mode & 0777) == 0 && futimens(output, times) == 0;
+  });
 }
 
 std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,

@@ -67,12 +67,6 @@ FileInfo MakeFileInfo(std::string name, const Status& status) {
 
 std::string FailureText(std::string_view path) { return std::string(path) + ": " + LastErrorText(); }
 
-void CloseKeepingError(int descriptor) {
-  const int error = errno;
-  _close(descriptor);
-  errno = error;
-}
-
 int OpenReadable(const std::string& path, DWORD flags) {
   Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | flags, nullptr));
@@ -129,34 +123,14 @@ bool IsSameFile(const std::string& first, const std::string& second) {
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
-// Copies through a temporary file beside the target, with the source's
-// time and read-only mark.
 bool CopyThroughTemporary(const std::string& source, const std::string& target) {
   Status status;
   const int input = OpenFileSource(source, status);
   if (input < 0) return false;
-  std::string temporary;
-  const int output = CreateTemporaryBeside(target, temporary);
-  if (output < 0) {
-    CloseKeepingError(input);
-    return false;
-  }
-  const auto fail = [&] {
-    CloseKeepingError(input);
-    CloseKeepingError(output);
-    DiscardTemporary(temporary);
-    return false;
-  };
-  if (!CopyBytes(input, output)) return fail();
-  if (!::SetFileTime(HandleOfDescriptor(output), nullptr, nullptr, &status.Written)) {
-    FailWithLastError();
-    return fail();
-  }
-  CloseKeepingError(input);
-  if (!CommitTemporary(output, temporary, target)) {
-    DiscardTemporary(temporary);
-    return false;
-  }
+  const bool copied = CopyOpenedThroughTemporary(input, target, [&](int output) {
+    return ::SetFileTime(HandleOfDescriptor(output), nullptr, nullptr, &status.Written) || FailWithLastError();
+  });
+  if (!copied) return false;
   if (status.Attributes & FILE_ATTRIBUTE_READONLY) {
     const std::wstring wide = WidePath(target);
     const DWORD attributes = GetFileAttributesW(wide.c_str());

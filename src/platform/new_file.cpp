@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_copy.h"
 #include "platform/new_file_names.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -156,9 +157,7 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   std::string temporary;
   const int output = CreateTemporaryBeside(*target, temporary);
   if (output < 0) {
-    const int error = errno;
-    close(input);
-    errno = error;
+    CloseKeepingError(input);
     return NewFileResult::kFailed;
   }
   if (!CopyAndClose(input, output)) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/new_file.h"
+#include "platform/file_copy.h"
 #include "platform/new_file_names.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -83,9 +84,7 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   std::string temporary;
   const int output = CreateTemporaryBeside(*target, temporary);
   if (output < 0) {
-    const int error = errno;
-    _close(input);
-    errno = error;
+    CloseKeepingError(input);
     return NewFileResult::kFailed;
   }
   std::string block(kCopyBlock, '\0');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/directory_cache.h"
+#include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/system_file.h"
@@ -84,9 +85,7 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
 
 bool CommitTemporary(int descriptor, const std::string& temporary, const std::string& target) {
   if (!SyncDescriptor(descriptor)) {
-    const int error = errno;
-    CloseDescriptor(descriptor);
-    errno = error;
+    CloseKeepingError(descriptor);
     return false;
   }
   return CommitSyncedTemporary(descriptor, temporary, target);
