@@ -1,4 +1,6 @@
-#include "platform/flag_file.h"
+// Flag files on POSIX: a flag is known by its device and inode, and runs
+// take flock on its directory to remove it.
+#include "platform/flag_calls.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,9 +9,6 @@
 
 #include <cerrno>
 #include <string>
-
-#include "platform/flag_lock.h"
-#include "platform/system_path.h"
 
 namespace arbolet::platform {
 namespace {
@@ -64,16 +63,12 @@ bool WhileFlagsLocked(const std::string& directory, const std::function<void()>&
   return true;
 }
 
-FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
-  const auto system = SystemPath(path);
-  if (!system) return FlagCreation::kRefused;
-  NoteBeforeChange(*system);
-  const int descriptor = open(system->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* created) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (descriptor < 0) return errno == EEXIST ? FlagCreation::kTaken : FlagCreation::kRefused;
   struct stat status;
   const bool looked = fstat(descriptor, &status) == 0;
   close(descriptor);
-  NoteAdded(*system);
   if (created && looked) *created = IdentityOf(status);
   return FlagCreation::kCreated;
 }

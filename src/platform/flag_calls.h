@@ -1,8 +1,8 @@
 #pragma once
-// What the removal of a flag asks of the system: which file holds the name,
-// and the lock under which every run looks at a flag and removes it (see
-// flag_file.h). Internal to the platform layer; paths are in the system's
-// character set.
+// What flag files ask of the system: the exclusive creation, which file
+// holds a name, and the lock under which every run looks at a flag and
+// removes it (see flag_file.h). Internal to the platform layer; paths are in
+// the system's character set, and the directory listings are not told.
 
 #include <functional>
 #include <optional>
@@ -11,6 +11,10 @@
 #include "platform/flag_file.h"
 
 namespace arbolet::platform {
+
+// Creates the flag as an empty file, exclusively, a link never followed; on
+// kCreated, *created (when given) tells which file it is.
+FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* created);
 
 // The identity of the file that holds the name (a link's own, never its
 // target's), or nothing when there is none.

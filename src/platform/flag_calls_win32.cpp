@@ -9,8 +9,7 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
-#include "platform/flag_file.h"
-#include "platform/flag_lock.h"
+#include "platform/flag_calls.h"
 #include "platform/system_path.h"
 #include "platform/win32_text.h"
 
@@ -70,12 +69,9 @@ bool WhileFlagsLocked(const std::string& directory, const std::function<void()>&
   return true;
 }
 
-FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
-  const auto system = SystemPath(path);
-  if (!system) return FlagCreation::kRefused;
-  NoteBeforeChange(*system);
-  const Handle handle(CreateFileW(WidePath(*system).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* created) {
+  const Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.Valid()) {
     const DWORD error = GetLastError();
     FailWithError(error);
@@ -83,7 +79,6 @@ FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
   }
   BY_HANDLE_FILE_INFORMATION information;
   const bool looked = GetFileInformationByHandle(handle.Get(), &information) != 0;
-  NoteAdded(*system);
   if (created && looked) *created = IdentityOf(information);
   return FlagCreation::kCreated;
 }

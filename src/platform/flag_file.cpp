@@ -1,9 +1,10 @@
-// Looking at a flag and removing it, the same on every system: the lock and
-// the identity of a file are the system's (flag_lock.h).
+// Flag files, the same on every system: the names and the notes to the
+// directory listings, and the removal under the directory's lock. The calls
+// themselves are the system's (flag_calls.h).
 #include <cerrno>
 
 #include "platform/flag_file.h"
-#include "platform/flag_lock.h"
+#include "platform/flag_calls.h"
 #include "platform/system_file.h"
 #include "platform/system_path.h"
 
@@ -21,6 +22,15 @@ FlagRemoval RemoveIfMeant(const std::string& system, const std::function<bool(co
 }
 
 }  // namespace
+
+FlagCreation CreateFlagFile(std::string_view path, FlagIdentity* created) {
+  const auto system = SystemPath(path);
+  if (!system) return FlagCreation::kRefused;
+  NoteBeforeChange(*system);
+  const FlagCreation creation = CreateFlagExclusively(*system, created);
+  if (creation == FlagCreation::kCreated) NoteAdded(*system);
+  return creation;
+}
 
 std::optional<FlagIdentity> FlagIdentityOf(std::string_view path) {
   const auto system = SystemPath(path);
