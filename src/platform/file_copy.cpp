@@ -1,6 +1,8 @@
-// Copying between files, the same on every system: the blocks, the copy in
-// place and which copy a destination takes. Opening the source, telling two
-// names of one file apart and keeping the source's time are the system's.
+// Copying and moving between files, the same on every system: the blocks,
+// the copy through a temporary file and the copy in place, which copy a
+// destination takes, and the notes of a move. Opening the source, telling
+// two names of one file apart, keeping the source's time and the rename
+// itself are the system's.
 #include "platform/file_copy.h"
 
 #include <algorithm>
@@ -82,6 +84,20 @@ bool CopyOpenedThroughTemporary(int input, const std::string& target, const std:
     DiscardTemporary(temporary);
     return false;
   }
+  return true;
+}
+
+bool MoveFileReplacing(std::string_view source, std::string_view destination) {
+  const auto from = ExistingPath(source);
+  if (!from) return false;
+  const auto to = TargetPath(destination);
+  if (!to) return false;
+  if (*from == *to) return true;
+  NoteBeforeChange(*from);
+  NoteBeforeChange(*to);
+  if (!RenameReplacing(*from, *to)) return false;
+  NoteRemoved(*from);
+  NoteAdded(*to);
   return true;
 }
 

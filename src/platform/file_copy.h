@@ -19,6 +19,11 @@ int OpenCopySource(const std::string& source);
 // Whether the two names lead to one file.
 bool IsSameFile(const std::string& first, const std::string& second);
 
+// Renames `from` over `to`; where a rename cannot cross (another file
+// system, another volume) copies, keeping the time, and removes `from`.
+// False with errno set. The directory listings are told by the caller.
+bool RenameReplacing(const std::string& from, const std::string& to);
+
 // Copies `source` onto `target` through a temporary file beside it, keeping
 // the source's time and permissions (on Win32 its read-only mark). The old
 // target stays as it was until the copy is complete.

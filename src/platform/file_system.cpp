@@ -163,23 +163,10 @@ bool DeleteFileForced(std::string_view path) {
   return true;
 }
 
-bool MoveFileReplacing(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return false;
-  const auto to = TargetPath(destination);
-  if (!to) return false;
-  if (*from == *to) return true;
-  NoteBeforeChange(*from);
-  NoteBeforeChange(*to);
-  if (rename(from->c_str(), to->c_str()) == 0) {
-    NoteRemoved(*from);
-    NoteAdded(*to);
-    return true;
-  }
-  if (errno != EXDEV || !CopyThroughTemporary(*from, *to)) return false;
-  if (unlink(from->c_str()) != 0) return false;
-  NoteRemoved(*from);
-  return true;
+bool RenameReplacing(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != EXDEV || !CopyThroughTemporary(from, to)) return false;
+  return unlink(from.c_str()) == 0;
 }
 
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
@@ -296,22 +283,7 @@ bool IsAbsolutePath(std::string_view path) { return !path.empty() && path[0] == 
 std::string FullPath(std::string_view path) {
   const std::string joined =
       !path.empty() && path[0] == '/' ? std::string(path) : CurrentDirectory() + '/' + std::string(path);
-  std::vector<std::string_view> parts;
-  std::string_view rest = joined;
-  while (!rest.empty()) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string full;
-  for (const std::string_view part : parts) (full += '/') += part;
-  return full.empty() ? "/" : full;
+  return NormalizedPath("", joined);
 }
 
 std::string LastErrorText() {

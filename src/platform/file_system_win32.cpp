@@ -234,21 +234,11 @@ bool DeleteFileForced(std::string_view path) {
   return true;
 }
 
-bool MoveFileReplacing(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return false;
-  const auto to = TargetPath(destination);
-  if (!to) return false;
-  if (*from == *to) return true;
-  NoteBeforeChange(*from);
-  NoteBeforeChange(*to);
+bool RenameReplacing(const std::string& from, const std::string& to) {
   // Between volumes the system copies (keeping the time) and deletes.
-  if (!MoveFileExW(WidePath(*from).c_str(), WidePath(*to).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-    return FailWithLastError();
-  NoteRemoved(*from);
-  NoteAdded(*to);
-  return true;
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) ||
+         FailWithLastError();
 }
 
 bool SetFileTime(std::string_view path, std::uint32_t dos_time) {
@@ -403,21 +393,7 @@ std::string FullPath(std::string_view path) {
   } else if (rest.starts_with("//")) {
     root = "/";  // a share: "//server/share"
   }
-  std::vector<std::string_view> parts;
-  while (!rest.empty()) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string full = root;
-  for (const std::string_view part : parts) (full += '/') += part;
-  return full == root ? root + "/" : full;
+  return NormalizedPath(root, rest);
 }
 
 std::string LastErrorText() {

@@ -18,36 +18,6 @@ FlagIdentity IdentityOf(const struct stat& status) {
           static_cast<std::int64_t>(status.st_mtime)};
 }
 
-// Holds an exclusive lock on the flag's directory for as long as it lives.
-// Every run removes flags only under it, so between its look at a flag and
-// the removal no other run can remove that flag and put a new one in its
-// place; creating needs no lock, since it only ever takes a free name.
-class DirectoryLock {
- public:
-  explicit DirectoryLock(const std::string& directory)
-      : descriptor_(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (descriptor_ < 0) return;
-    while (flock(descriptor_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      const int reason = errno;
-      close(descriptor_);
-      descriptor_ = -1;
-      errno = reason;
-      return;
-    }
-  }
-  ~DirectoryLock() {
-    if (descriptor_ >= 0) close(descriptor_);  // closing gives up the lock
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
-  bool Held() const { return descriptor_ >= 0; }
-
- private:
-  int descriptor_;
-};
-
 }  // namespace
 
 std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
@@ -56,12 +26,28 @@ std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
   return IdentityOf(status);
 }
 
-bool WhileFlagsLocked(const std::string& directory, const std::function<void()>& work) {
-  const DirectoryLock lock(directory);
-  if (!lock.Held()) return false;
-  work();
-  return true;
+struct FlagsLock::Hold {
+  int Descriptor = -1;  // closing it gives up the lock
+};
+
+FlagsLock::FlagsLock(const std::string& directory) : hold_(std::make_unique<Hold>()) {
+  const int descriptor = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  while (flock(descriptor, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
+    return;
+  }
+  hold_->Descriptor = descriptor;
 }
+
+FlagsLock::~FlagsLock() {
+  if (hold_->Descriptor >= 0) close(hold_->Descriptor);
+}
+
+bool FlagsLock::Held() const { return hold_->Descriptor >= 0; }
 
 FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* created) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

@@ -4,7 +4,7 @@
 // removes it (see flag_file.h). Internal to the platform layer; paths are in
 // the system's character set, and the directory listings are not told.
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,9 +20,25 @@ FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* create
 // target's), or nothing when there is none.
 std::optional<FlagIdentity> LookAtFlag(const std::string& path);
 
-// Runs `work` while holding the exclusive lock of the flags in `directory`
-// (the current one when empty). False, with errno set and `work` not run,
-// when the lock cannot be taken.
-bool WhileFlagsLocked(const std::string& directory, const std::function<void()>& work);
+// Holds the exclusive lock of the flags in `directory` (the current one when
+// empty) for as long as it lives. Every run removes flags only under it, so
+// between its look at a flag and the removal no other run can remove that
+// flag and put a new one in its place; creating needs no lock, since it only
+// ever takes a free name.
+class FlagsLock {
+ public:
+  explicit FlagsLock(const std::string& directory);
+  ~FlagsLock();
+  FlagsLock(const FlagsLock&) = delete;
+  FlagsLock& operator=(const FlagsLock&) = delete;
+
+  // False, errno set, when the lock could not be taken.
+  bool Held() const;
+
+ private:
+  // The system's hold on the lock.
+  struct Hold;
+  std::unique_ptr<Hold> hold_;
+};
 
 }  // namespace arbolet::platform

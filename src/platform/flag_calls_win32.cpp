@@ -23,36 +23,6 @@ FlagIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
           SecondsFromFileTime(information.ftLastWriteTime)};
 }
 
-class DirectoryLock {
- public:
-  explicit DirectoryLock(const std::string& directory) {
-    std::wstring name = WidePath(ToSystem(FullPath(Cp866Path(directory.empty() ? "." : directory))));
-    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    for (wchar_t& c : name)
-      if (c == L'\\' || c == L'/' || c == L':') c = L'_';
-    mutex_ = Handle(CreateMutexW(nullptr, FALSE, (L"Local\\arbolet-flags-" + name).c_str()));
-    if (!mutex_.Valid()) {
-      FailWithLastError();
-      return;
-    }
-    const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
-    // A mutex abandoned by a run that died is ours all the same.
-    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-    if (!held_) FailWithLastError();
-  }
-  ~DirectoryLock() {
-    if (held_) ReleaseMutex(mutex_.Get());
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
-  bool Held() const { return held_; }
-
- private:
-  Handle mutex_;
-  bool held_ = false;
-};
-
 }  // namespace
 
 std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
@@ -62,12 +32,32 @@ std::optional<FlagIdentity> LookAtFlag(const std::string& system) {
   return IdentityOf(information);
 }
 
-bool WhileFlagsLocked(const std::string& directory, const std::function<void()>& work) {
-  const DirectoryLock lock(directory);
-  if (!lock.Held()) return false;
-  work();
-  return true;
+struct FlagsLock::Hold {
+  Handle Mutex;
+  bool Held = false;
+};
+
+FlagsLock::FlagsLock(const std::string& directory) : hold_(std::make_unique<Hold>()) {
+  std::wstring name = WidePath(ToSystem(FullPath(Cp866Path(directory.empty() ? "." : directory))));
+  CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+  for (wchar_t& c : name)
+    if (c == L'\\' || c == L'/' || c == L':') c = L'_';
+  hold_->Mutex = Handle(CreateMutexW(nullptr, FALSE, (L"Local\\arbolet-flags-" + name).c_str()));
+  if (!hold_->Mutex.Valid()) {
+    FailWithLastError();
+    return;
+  }
+  const DWORD waited = WaitForSingleObject(hold_->Mutex.Get(), INFINITE);
+  // A mutex abandoned by a run that died is ours all the same.
+  hold_->Held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  if (!hold_->Held) FailWithLastError();
 }
+
+FlagsLock::~FlagsLock() {
+  if (hold_->Held) ReleaseMutex(hold_->Mutex.Get());
+}
+
+bool FlagsLock::Held() const { return hold_->Held; }
 
 FlagCreation CreateFlagExclusively(const std::string& path, FlagIdentity* created) {
   const Handle handle(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,

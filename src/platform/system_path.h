@@ -26,6 +26,11 @@ struct PathParts {
 PathParts SplitPath(const std::string& path);
 std::string JoinSystemPath(const std::string& directory, const std::string& name);
 
+// `root` (a drive, or empty) and the components of `rest` ("/" between
+// them), with empty and "." components left out and each ".." taking the
+// one before it away (never the root); `root` + "/" when none is left.
+std::string NormalizedPath(const std::string& root, std::string_view rest);
+
 // The existing file or directory, or nothing (ENOENT). A dangling symbolic
 // link exists: its name is in the directory.
 std::optional<std::string> ResolveSystemPath(const std::string& path);
