@@ -146,16 +146,16 @@ NewFileResult CreateNewFile(std::string_view path, std::string_view bytes, Durab
 }
 
 NewFileResult CopyToNewFile(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return NewFileResult::kFailed;
   NewFileResult result;
-  const auto target = FreeTarget(destination, result);
-  if (!target) return result;
-  const int input = open(from->c_str(), O_RDONLY | O_CLOEXEC);
+  const auto paths = SourceAndFreeTarget(source, destination, result);
+  if (!paths) return result;
+  const std::string& from = paths->Source;
+  const std::string& target = paths->Target;
+  const int input = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) return NewFileResult::kFailed;
-  NoteBeforeChange(*target);
+  NoteBeforeChange(target);
   std::string temporary;
-  const int output = CreateTemporaryBeside(*target, temporary);
+  const int output = CreateTemporaryBeside(target, temporary);
   if (output < 0) {
     CloseKeepingError(input);
     return NewFileResult::kFailed;
@@ -164,14 +164,14 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
     DiscardTemporary(temporary);
     return NewFileResult::kFailed;
   }
-  if (link(temporary.c_str(), target->c_str()) == 0) {
-    NoteAdded(*target);
+  if (link(temporary.c_str(), target.c_str()) == 0) {
+    NoteAdded(target);
     DiscardTemporary(temporary);
-    SyncDirectoryOf(*target);
+    SyncDirectoryOf(target);
     return NewFileResult::kCreated;
   }
   const int error = errno;
-  if (LinksUnsupported(error)) return RenameInPlace(temporary, *target);
+  if (LinksUnsupported(error)) return RenameInPlace(temporary, target);
   DiscardTemporary(temporary);
   errno = error;
   return error == EEXIST ? NewFileResult::kNameTaken : NewFileResult::kFailed;

@@ -1,7 +1,7 @@
-// The names of new files, the same on every system: where a new file goes,
-// and the sweep of the half-written ones that killed runs left. Writing it
-// and putting it under its name are the system's (new_file.cpp and its Win32
-// twin).
+// The names of new files, the same on every system: where a new file (and
+// the source of a copy) is, and the sweep of the half-written ones that
+// killed runs left. Writing the file and putting it under its name are the
+// system's (new_file.cpp and its Win32 twin).
 #include "platform/new_file_names.h"
 
 #include "platform/system_path.h"
@@ -19,6 +19,16 @@ std::optional<std::string> FreeTarget(std::string_view path, NewFileResult& resu
     return std::nullopt;
   }
   return TargetSystemPath(*system);
+}
+
+std::optional<CopyPaths> SourceAndFreeTarget(std::string_view source, std::string_view destination,
+                                             NewFileResult& result) {
+  result = NewFileResult::kFailed;
+  auto from = ExistingPath(source);
+  if (!from) return std::nullopt;
+  auto target = FreeTarget(destination, result);
+  if (!target) return std::nullopt;
+  return CopyPaths{std::move(*from), std::move(*target)};
 }
 
 void RemoveLeftNewFiles(std::string_view directory) {

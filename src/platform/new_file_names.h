@@ -15,4 +15,14 @@ namespace arbolet::platform {
 // any letter case, kFailed (errno set) when the name has no system form.
 std::optional<std::string> FreeTarget(std::string_view path, NewFileResult& result);
 
+// The system paths of a copy's source (found in any letter case) and of its
+// new file; nothing, with `result` set as above (kFailed for a source that
+// is not there), when either is missing.
+struct CopyPaths {
+  std::string Source;
+  std::string Target;
+};
+std::optional<CopyPaths> SourceAndFreeTarget(std::string_view source, std::string_view destination,
+                                             NewFileResult& result);
+
 }  // namespace arbolet::platform

@@ -63,13 +63,13 @@ NewFileResult CreateNewFile(std::string_view path, std::string_view bytes, Durab
 }
 
 NewFileResult CopyToNewFile(std::string_view source, std::string_view destination) {
-  const auto from = ExistingPath(source);
-  if (!from) return NewFileResult::kFailed;
   NewFileResult result;
-  const auto target = FreeTarget(destination, result);
-  if (!target) return result;
+  const auto paths = SourceAndFreeTarget(source, destination, result);
+  if (!paths) return result;
+  const std::string& from = paths->Source;
+  const std::string& target = paths->Target;
   WIN32_FILE_ATTRIBUTE_DATA status;
-  if (!GetFileAttributesExW(WidePath(*from).c_str(), GetFileExInfoStandard, &status)) {
+  if (!GetFileAttributesExW(WidePath(from).c_str(), GetFileExInfoStandard, &status)) {
     FailWithLastError();
     return NewFileResult::kFailed;
   }
@@ -77,12 +77,12 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
     errno = (status.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EINVAL;
     return NewFileResult::kFailed;
   }
-  Handle source_handle(CreateFileW(WidePath(*from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  Handle source_handle(CreateFileW(WidePath(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   const int input = DescriptorFromHandle(std::move(source_handle), _O_RDONLY);
   if (input < 0) return NewFileResult::kFailed;
   std::string temporary;
-  const int output = CreateTemporaryBeside(*target, temporary);
+  const int output = CreateTemporaryBeside(target, temporary);
   if (output < 0) {
     CloseKeepingError(input);
     return NewFileResult::kFailed;
@@ -107,9 +107,9 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
     DiscardTemporary(temporary);
     return NewFileResult::kFailed;
   }
-  const NewFileResult moved = MoveInPlace(temporary, *target);
+  const NewFileResult moved = MoveInPlace(temporary, target);
   if (moved == NewFileResult::kCreated && (status.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(WidePath(*target).c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(WidePath(target).c_str(), FILE_ATTRIBUTE_READONLY);
   return moved;
 }
 
