@@ -14,6 +14,7 @@
 #include "platform/directory_cache.h"
 #include "platform/file_copy.h"
 #include "platform/file_kind.h"
+#include "platform/listing_names.h"
 #include "platform/open_directory.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -121,15 +122,8 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which,
     const bool listed =
         followed && (S_ISREG(status.st_mode) ||
                      (S_ISDIR(status.st_mode) && which == Entries::kFilesAndDirectories));
-    if (!listed) {
-      if (link && unlisted_links) unlisted_links->push_back(Cp866Path(name));
-      continue;
-    }
-    auto cp866 = FromSystem(name);
-    if (!cp866) {
-      if (skipped) skipped->push_back(FromSystemLossy(name));
-      continue;
-    }
+    auto cp866 = ListedName(name, listed, link, skipped, unlisted_links);
+    if (!cp866) continue;
     entries.push_back(MakeFileInfo(std::move(*cp866), status));
     entries.back().IsLink = link;
   }

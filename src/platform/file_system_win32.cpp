@@ -14,6 +14,7 @@
 #include "platform/directory_cache.h"
 #include "platform/file_copy.h"
 #include "platform/file_kind.h"
+#include "platform/listing_names.h"
 #include "platform/file_system.h"
 #include "platform/system_path.h"
 #include "platform/temporary_file.h"
@@ -174,15 +175,8 @@ std::vector<FileInfo> ListDirectory(std::string_view directory, Entries which, s
       const bool followed = !link || StatusOf(JoinSystemPath(*system, name), status);
       const bool device = (status.Attributes & FILE_ATTRIBUTE_DEVICE) != 0;
       const bool listed = followed && !device && (!IsDirectory(status) || which == Entries::kFilesAndDirectories);
-      if (!listed) {
-        if (link && unlisted_links) unlisted_links->push_back(Cp866Path(name));
-        continue;
-      }
-      auto cp866 = FromSystem(name);
-      if (!cp866) {
-        if (skipped) skipped->push_back(FromSystemLossy(name));
-        continue;
-      }
+      auto cp866 = ListedName(name, listed, link, skipped, unlisted_links);
+      if (!cp866) continue;
       entries.push_back(MakeFileInfo(std::move(*cp866), status));
       entries.back().IsLink = link;
     } while (FindNextFileW(search, &found));

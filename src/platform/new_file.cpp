@@ -149,8 +149,7 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   NewFileResult result;
   const auto paths = SourceAndFreeTarget(source, destination, result);
   if (!paths) return result;
-  const std::string& from = paths->Source;
-  const std::string& target = paths->Target;
+  const auto& [from, target] = *paths;
   const int input = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) return NewFileResult::kFailed;
   NoteBeforeChange(target);

@@ -66,8 +66,7 @@ NewFileResult CopyToNewFile(std::string_view source, std::string_view destinatio
   NewFileResult result;
   const auto paths = SourceAndFreeTarget(source, destination, result);
   if (!paths) return result;
-  const std::string& from = paths->Source;
-  const std::string& target = paths->Target;
+  const auto& [from, target] = *paths;
   WIN32_FILE_ATTRIBUTE_DATA status;
   if (!GetFileAttributesExW(WidePath(from).c_str(), GetFileExInfoStandard, &status)) {
     FailWithLastError();
