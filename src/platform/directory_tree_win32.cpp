@@ -47,7 +47,6 @@ bool MakeOwnerOnlyDirectory(const std::string& path) {
 }
 
 void RemoveTree(const std::string& path) {
-  const std::string parent = SplitPath(path).Directory;
   DirectoryCache::Instance().ForgetDirectory(path);
   NoteBeforeChange(path);
   RemoveEntry(WidePath(path), 0);
