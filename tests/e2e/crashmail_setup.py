@@ -1,5 +1,6 @@
 """A crashmail configuration in a temporary directory, for the tests that
-let a real tosser take the packets the program writes."""
+let a real tosser take the packets the program writes, and the logs a failed
+test shows."""
 
 import os
 
@@ -32,3 +33,19 @@ AKA 2:5020/1
     with open(path, "w") as f:
         f.write(prefs)
     return path, dirs
+
+
+def print_crashmail_log(root, tail=None):
+    """The tosser's log under `root` (its last `tail` characters), if it
+    wrote one: what a failed test shows of crashmail's side."""
+    path = os.path.join(root, "crashmail.log")
+    if os.path.exists(path):
+        with open(path, encoding="latin-1") as f:
+            text = f.read()
+        print(text[-tail:] if tail else text)
+
+
+def print_logs(home, root):
+    """The program's log and the tosser's, for a failed test."""
+    print("\n".join(home.log_lines()))
+    print_crashmail_log(root)

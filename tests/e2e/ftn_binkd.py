@@ -30,15 +30,16 @@ Every binkd started here runs in the foreground in a process group of its
 own and is killed at the end, whatever happens.
 """
 import os
-import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 
+from binkd_peer import (Binkds, find_binkd, finish, free_port, port_open, show_consoles, stop, wait_for,
+                        write_side_config)
+from checks import Checks
+from gen_support import catalogue_text
 from peers import Peers
 
 OUR_NODE = "2:5020/1"
@@ -51,15 +52,7 @@ NORMAL = "1"
 BIG = 800 * 1024
 SLOW_SENDING = "-bw 40k "
 
-failures = []
-started = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
+check = Checks()
 
 def tool_path():
     bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
@@ -68,90 +61,6 @@ def tool_path():
 
 def resource_path():
     return os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
-
-
-def catalogue_text(number):
-    """A catalogue text as the log holds it (CP866), from the resource source."""
-    source = os.path.join(os.environ.get("ARBOLET_SOURCE_DIR", ""), "resources", "arbolet.res.txt")
-    with open(source, encoding="utf-8") as f:
-        for line in f:
-            match = re.match(r"\s*(\d+)\s*=\s*(.*?)\s*$", line)
-            if match and int(match.group(1)) == number:
-                text = match.group(2)
-                if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
-                    text = text[1:-1]
-                return text.encode("cp866")
-    raise KeyError(number)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def write_config(root, side, me, other, own_port, other_port, node_options):
-    """A binkd configuration for one side; the other side listens on other_port."""
-    home = os.path.join(root, side)
-    for sub in ("outb", "inb"):
-        os.makedirs(os.path.join(home, sub), exist_ok=True)
-    config = os.path.join(root, side + ".cfg")
-    with open(config, "w") as f:
-        f.write(f"""domain fidonet {home}/outb 2
-address {me}@fidonet
-sysname "{side}"
-location "test"
-sysop "test"
-nodeinfo 115200,TCP,BINKP
-log {home}/binkd.log
-loglevel 7
-conlog 4
-bindaddr 127.0.0.1
-iport {own_port}
-oport {other_port}
-inbound {home}/inb
-inbound-nonsecure {home}/inb
-timeout 30
-connect-timeout 10
-call-delay 1
-rescan-delay 1
-node {other}@fidonet {node_options}127.0.0.1:{other_port} secret
-""")
-    return config
-
-
-def start_binkd(binkd, console, *args):
-    """binkd in the foreground, its console output in the file `console`."""
-    with open(console, "ab") as output:
-        process = subprocess.Popen([binkd, *args], stdout=output, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
-    started.append(process)
-    return process
-
-
-def stop(process):
-    """Ends a binkd we started, and the processes it forked, by its group.
-    The group is signalled only while its leader is not yet reaped, so its id
-    cannot have gone to anyone else."""
-    if process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
-    except ProcessLookupError:
-        process.wait()
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
 
 
 def read(path):
@@ -218,11 +127,11 @@ def lines_of(*pairs):
     return b"".join(data.encode() + b"\r\n^" + tic.encode() + b"\r\n" for data, tic in pairs)
 
 
-def run(binkd, root):
+def run(binkds, root):
     ours = Node(root)
     our_port, link_port = free_port(), free_port()
-    our_config = write_config(root, "ours", OUR_NODE, LINK, our_port, link_port, SLOW_SENDING)
-    link_config = write_config(root, "link", LINK, OUR_NODE, link_port, our_port, "")
+    our_config = write_side_config(root, "ours", OUR_NODE, LINK, our_port, link_port, SLOW_SENDING)
+    link_config = write_side_config(root, "link", LINK, OUR_NODE, link_port, our_port, "")
     inbound = os.path.join(root, "link", "inb")
 
     def received(pairs):
@@ -239,12 +148,12 @@ def run(binkd, root):
     check(ours.queue(*first) == 0, "queueing the first file succeeds")
     check(read(ours.flow()) == lines_of(first), "the flow file holds the first file and its ^TIC")
 
-    link = start_binkd(binkd, os.path.join(root, "link.console"), "-s", link_config)
+    link = binkds.start(os.path.join(root, "link.console"), "-s", link_config)
     check(wait_for(lambda: port_open(link_port), 20), "the link's binkd listens")
 
     # 2. Our binkd sends the big first file slowly, holding the link's flag
     #    for the whole session.
-    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    caller = binkds.start(os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
     check(wait_for(lambda: os.path.exists(ours.flag()), 20), "binkd takes the link's busy flag")
     second = ours.make("second.zip")
     check(ours.queue(*second) == 0, "queueing while the link is busy succeeds")
@@ -254,8 +163,8 @@ def run(binkd, root):
           "the flow file is untouched while binkd holds the flag")
     check(os.path.exists(ours.holding()) and read(ours.holding()) == lines_of(second),
           "the second file waits in the holding file")
-    check(b"? " + catalogue_text(1064) in ours.log_lines(), "the busy link is logged as a warning")
-    finish(caller)
+    check(b"? " + catalogue_text(1064).encode("cp866") in ours.log_lines(), "the busy link is logged as a warning")
+    finish(caller, check)
     check(not os.path.exists(ours.flag()), "binkd lets go of the flag")
     received([first])
     check(not os.path.exists(ours.flow()), "binkd removed the flow file once everything was sent")
@@ -267,7 +176,7 @@ def run(binkd, root):
     check(not os.path.exists(ours.holding()), "the holding file is gone")
     check(os.path.exists(ours.flow()) and read(ours.flow()) == lines_of(second, third),
           "the flow file holds the held file and then the new one")
-    holding_text = catalogue_text(1071).replace(b"%s", ours.holding().encode())
+    holding_text = catalogue_text(1071, ours.holding()).encode("cp866")
     check(b"  " + holding_text in ours.log_lines(), "moving the holding file is logged")
     check(not os.path.exists(ours.flag()), "no busy flag of ours is left behind")
 
@@ -278,16 +187,16 @@ def run(binkd, root):
 
     # 5. binkd keeps off the link while we hold its flag...
     check(ours.tool("take-flag", LINK) == 0, "we take the link's busy flag")
-    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
-    finish(caller)
+    caller = binkds.start(os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    finish(caller, check)
     check(read(ours.flow()) == lines_of(second, third), "binkd does not touch the flow file under our flag")
     check(not os.path.exists(os.path.join(inbound, os.path.basename(second[0]))),
           "binkd sends nothing under our flag")
     check(ours.tool("release-flag", LINK) == 0 and not os.path.exists(ours.flag()), "we release the flag")
 
     # ...and the next poll sends the rest.
-    caller = start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
-    finish(caller)
+    caller = binkds.start(os.path.join(root, "ours.console"), "-p", "-P", LINK, our_config)
+    finish(caller, check)
     stop(link)
     received([second, third])
     check(not os.path.exists(ours.flow()), "binkd removed the flow file again")
@@ -295,22 +204,18 @@ def run(binkd, root):
     check(not os.path.exists(second[0]) and not os.path.exists(third[0]), "sent passthrough files are deleted")
 
 
-def start_pair(binkd, root, ours, link_address):
+def start_pair(binkds, root, ours, link_address):
     """Configurations for our node and a link, and the link's binkd
     listening; returns our configuration, the link's inbound and its binkd."""
     our_port, link_port = free_port(), free_port()
-    our_config = write_config(root, "ours", OUR_NODE, link_address, our_port, link_port, "")
-    link_config = write_config(root, "link", link_address, OUR_NODE, link_port, our_port, "")
-    link = start_binkd(binkd, os.path.join(root, "link.console"), "-s", link_config)
+    our_config = write_side_config(root, "ours", OUR_NODE, link_address, our_port, link_port, "")
+    link_config = write_side_config(root, "link", link_address, OUR_NODE, link_port, our_port, "")
+    link = binkds.start(os.path.join(root, "link.console"), "-s", link_config)
     check(wait_for(lambda: port_open(link_port), 20), "the link's binkd listens")
     return our_config, os.path.join(root, "link", "inb"), link
 
 
-def poll(binkd, root, our_config, address):
-    finish(start_binkd(binkd, os.path.join(root, "ours.console"), "-p", "-P", address, our_config))
-
-
-def cyrillic_names(binkd, root):
+def cyrillic_names(binkds, root):
     """Names are held in CP866; binkd opens what the flow file says, so the
     lines must be in the system's character set (UTF-8 here)."""
     ours = Node(root)
@@ -334,8 +239,8 @@ def cyrillic_names(binkd, root):
     check(ours.tool("clean", ours.passthrough.encode("cp866")) == 0, "cleaning before sending succeeds")
     check(os.path.exists(passing[0]), "a queued Cyrillic passthrough file is kept")
 
-    our_config, inbound, link = start_pair(binkd, root, ours, LINK)
-    poll(binkd, root, our_config, LINK)
+    our_config, inbound, link = start_pair(binkds, root, ours, LINK)
+    binkds.poll(os.path.join(root, "ours.console"), LINK, our_config, check)
     stop(link)
     for path in (passing[0], passing[1], kept, kept_tic):
         name = os.path.basename(path)
@@ -347,7 +252,7 @@ def cyrillic_names(binkd, root):
     check(os.path.exists(kept), "the area's file stays")
 
 
-def zone_one_link(binkd, root):
+def zone_one_link(binkds, root):
     """binkd keeps every zone but its own (the domain's zone 2) beside the
     outbound, in outb.001 for zone 1."""
     zone_link = "1:100/5"
@@ -359,39 +264,23 @@ def zone_one_link(binkd, root):
           "the flow file is in the zone's directory")
     check(not os.listdir(ours.outbound), "nothing for the zone-1 link in the primary zone's outbound")
 
-    our_config, inbound, link = start_pair(binkd, root, ours, zone_link)
+    our_config, inbound, link = start_pair(binkds, root, ours, zone_link)
     # Our busy flag is where binkd looks for it: it sends nothing meanwhile.
     check(ours.tool("take-flag", zone_link) == 0 and os.path.exists(ours.flag(zone_outbound)),
           "we take the zone-1 link's busy flag in the zone's directory")
-    poll(binkd, root, our_config, zone_link)
+    binkds.poll(os.path.join(root, "ours.console"), zone_link, our_config, check)
     check(not os.path.exists(os.path.join(inbound, "zone.zip")), "binkd sends nothing under our flag")
     check(ours.tool("release-flag", zone_link) == 0, "we release the flag")
-    poll(binkd, root, our_config, zone_link)
+    binkds.poll(os.path.join(root, "ours.console"), zone_link, our_config, check)
     stop(link)
     copy = os.path.join(inbound, "zone.zip")
     check(os.path.exists(copy) and read(copy) == ours.sent["zone.zip"], "the zone-1 link received its file")
     check(not os.path.exists(ours.flow(zone_outbound)), "binkd removed the zone's flow file")
 
 
-def finish(process):
-    """Waits for a polling binkd to end its session and quit."""
-    try:
-        process.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        check(False, "our binkd finishes its poll")
-    stop(process)
-
-
-def port_open(port):
-    with socket.socket() as s:
-        s.settimeout(0.2)
-        return s.connect_ex(("127.0.0.1", port)) == 0
-
-
 def main():
     peers = Peers()
-    # binkd lives in sbin, which a user's PATH may lack.
-    binkd = peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd")
+    binkd = find_binkd(peers)
     if peers.skip("every step (each runs binkd)", "binkd"):
         return peers.verdict(0)
     if not os.access(tool_path(), os.X_OK):
@@ -401,23 +290,19 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     # Names reach the file system, the flow files and binkd in UTF-8.
     os.environ["LC_ALL"] = "C.UTF-8"
+    binkds = Binkds(binkd)
     for scenario in (run, cyrillic_names, zone_one_link):
         print("--", scenario.__name__)
-        before = len(failures)
+        before = len(check.failures)
         root = tempfile.mkdtemp(prefix="arbolet-binkd-")
         try:
-            scenario(binkd, root)
+            scenario(binkds, root)
         finally:
-            for process in started:
-                stop(process)
-            if len(failures) != before:
-                for name in ("ours.console", "link.console"):
-                    log = os.path.join(root, name)
-                    if os.path.exists(log):
-                        print(f"--- {name} (tail)")
-                        print(read(log)[-4000:].decode("utf-8", "replace"))
+            binkds.stop_all()
+            if len(check.failures) != before:
+                show_consoles(root)
             shutil.rmtree(root, ignore_errors=True)
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

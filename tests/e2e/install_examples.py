@@ -24,7 +24,8 @@ import sys
 import tempfile
 import time
 
-import ftn_binkd as binkd_support
+from binkd_peer import Binkds, find_binkd, free_port, port_open, show_consoles, wait_for, write_side_config
+from checks import Checks
 from peers import Peers
 
 BUILD_DIR = os.environ["ARBOLET_BUILD_DIR"]
@@ -33,17 +34,6 @@ CONFIGURED_BINDIR = os.environ["ARBOLET_CONFIGURED_BINDIR"]
 NODE_HOME = "/var/spool/ftn/arbolet"  # the program directory the examples name
 OUR_NODE = "2:5020/1"
 LINK = "2:5020/2"
-
-
-class Checks:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, condition, message):
-        if not condition:
-            self.failures += 1
-            print("FAIL: " + message)
-        return condition
 
 
 class Installed:
@@ -100,8 +90,8 @@ def check_systemd(checks, peers, installed, work):
     env = dict(os.environ, MANPATH=os.path.join(installed.prefix, "share", "man"))
     result = subprocess.run(["systemd-analyze", "verify", *[os.path.join(units, n) for n in names]],
                             env=env, capture_output=True, text=True, timeout=120)
-    checks.check(result.returncode == 0 and result.stderr.strip() == "",
-                 "systemd-analyze verify: exit %d\n%s" % (result.returncode, result.stderr))
+    checks(result.returncode == 0 and result.stderr.strip() == "",
+           "systemd-analyze verify: exit %d\n%s" % (result.returncode, result.stderr))
     for name in ("arbolet-tic.service", "arbolet-gen.service"):
         text = installed.example(name)
         setting = lambda key: re.findall(r"^%s=(.*)$" % key, text, re.M)  # noqa: E731
@@ -117,10 +107,10 @@ def check_systemd(checks, peers, installed, work):
         started_in = tempfile.mkdtemp(dir=work)
         result = subprocess.run(setting("ExecStart")[0].split(), env=env, cwd=started_in,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        checks.check(result.returncode in success, "%s's command ended with %d (success: %s): %s"
-                     % (name, result.returncode, sorted(success), result.stderr.decode("utf-8", "replace")))
-        checks.check(os.listdir(started_in) == [], "%s's command wrote %s where it was started"
-                     % (name, os.listdir(started_in)))
+        checks(result.returncode in success, "%s's command ended with %d (success: %s): %s"
+               % (name, result.returncode, sorted(success), result.stderr.decode("utf-8", "replace")))
+        checks(os.listdir(started_in) == [], "%s's command wrote %s where it was started"
+               % (name, os.listdir(started_in)))
 
 
 CRON_FIELD = r"(\*|\d+(-\d+)?)(/\d+)?(,(\*|\d+(-\d+)?)(/\d+)?)*"
@@ -137,29 +127,29 @@ def check_crontab(checks, installed):
             env[assignment.group(1)] = assignment.group(2)
             continue
         fields = line.split(None, 5)
-        checks.check(len(fields) == 6 and all(re.fullmatch(CRON_FIELD, f) for f in fields[:5]),
-                     "not a crontab job: %r" % line)
+        checks(len(fields) == 6 and all(re.fullmatch(CRON_FIELD, f) for f in fields[:5]),
+               "not a crontab job: %r" % line)
         before = installed.runs_logged()
         result = subprocess.run(["sh", "-c", fields[5]], env=env, cwd=installed.node,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        checks.check(result.returncode == 0, "the job %r ended with %d: %s"
-                     % (fields[5], result.returncode, result.stderr.decode("utf-8", "replace")))
-        checks.check(result.stdout == b"" and result.stderr == b"",
-                     "the job %r printed something, which cron would mail: %r" % (fields[5], result.stdout + result.stderr))
-        checks.check(installed.runs_logged() == before + 1, "the job %r did not run arbolet" % fields[5])
+        checks(result.returncode == 0, "the job %r ended with %d: %s"
+               % (fields[5], result.returncode, result.stderr.decode("utf-8", "replace")))
+        checks(result.stdout == b"" and result.stderr == b"",
+               "the job %r printed something, which cron would mail: %r" % (fields[5], result.stdout + result.stderr))
+        checks(installed.runs_logged() == before + 1, "the job %r did not run arbolet" % fields[5])
         jobs += 1
-    checks.check(jobs == 2, "the crontab has %d jobs, not 2" % jobs)
+    checks(jobs == 2, "the crontab has %d jobs, not 2" % jobs)
 
 
 def check_binkd_hook(checks, peers, installed, work):
-    binkd = peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd")
+    binkd = find_binkd(peers)
     if peers.skip("the binkd hook after a real session", "binkd"):
         return
     root = os.path.join(work, "binkd")
     os.mkdir(root)
-    our_port, link_port = binkd_support.free_port(), binkd_support.free_port()
-    ours = binkd_support.write_config(root, "ours", OUR_NODE, LINK, our_port, link_port, "")
-    link = binkd_support.write_config(root, "link", LINK, OUR_NODE, link_port, our_port, "")
+    our_port, link_port = free_port(), free_port()
+    ours = write_side_config(root, "ours", OUR_NODE, LINK, our_port, link_port)
+    link = write_side_config(root, "link", LINK, OUR_NODE, link_port, our_port)
     hook = os.path.join(root, "arbolet-binkd.inc")
     with open(hook, "w") as f:
         f.write(installed.example("arbolet-binkd.inc"))
@@ -180,29 +170,25 @@ def check_binkd_hook(checks, peers, installed, work):
         f.write("".join(line + "\r\n" for line in lines))
 
     before = installed.runs_logged()
+    binkds = Binkds(binkd)
     try:
-        server = binkd_support.start_binkd(binkd, os.path.join(root, "ours.console"), "-s", ours)
-        checks.check(binkd_support.wait_for(lambda: binkd_support.port_open(our_port), 20), "our binkd listens")
-        caller = binkd_support.start_binkd(binkd, os.path.join(root, "link.console"), "-p", "-P", OUR_NODE, link)
+        binkds.start(os.path.join(root, "ours.console"), "-s", ours)
+        checks(wait_for(lambda: port_open(our_port), 20), "our binkd listens")
+        caller = binkds.start(os.path.join(root, "link.console"), "-p", "-P", OUR_NODE, link)
         caller.wait(timeout=120)
         inbound = os.path.join(root, "ours", "inb")
-        checks.check(sorted(os.listdir(inbound)) == ["first.tic", "first.zip", "second.tic", "second.zip"],
-                     "our binkd received %s" % sorted(os.listdir(inbound)))
-        ran = binkd_support.wait_for(lambda: installed.runs_logged() > before, 30)
-        checks.check(ran, "binkd did not run arbolet after the session")
+        checks(sorted(os.listdir(inbound)) == ["first.tic", "first.zip", "second.tic", "second.zip"],
+               "our binkd received %s" % sorted(os.listdir(inbound)))
+        ran = wait_for(lambda: installed.runs_logged() > before, 30)
+        checks(ran, "binkd did not run arbolet after the session")
         # Whatever binkd does after the session has had its time.
         time.sleep(2)
-        checks.check(installed.runs_logged() == before + 1,
-                     "binkd ran arbolet %d times for one session" % (installed.runs_logged() - before))
+        checks(installed.runs_logged() == before + 1,
+               "binkd ran arbolet %d times for one session" % (installed.runs_logged() - before))
     finally:
-        for process in binkd_support.started:
-            binkd_support.stop(process)
+        binkds.stop_all()
     if checks.failures:
-        for name in ("ours.console", "link.console"):
-            path = os.path.join(root, name)
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    print("--- %s (tail)\n%s" % (name, f.read()[-3000:].decode("utf-8", "replace")))
+        show_consoles(root)
 
 
 def check_logrotate(checks, peers, installed, work):
@@ -220,20 +206,20 @@ def check_logrotate(checks, peers, installed, work):
     os.chmod(config, 0o644)
     result = subprocess.run(["logrotate", "--force", "--state", os.path.join(work, "logrotate.state"), config],
                             capture_output=True, text=True, timeout=60)
-    checks.check(result.returncode == 0 and result.stderr == "",
-                 "logrotate: exit %d\n%s" % (result.returncode, result.stderr))
+    checks(result.returncode == 0 and result.stderr == "",
+           "logrotate: exit %d\n%s" % (result.returncode, result.stderr))
     rotated = os.path.join(installed.node, "arbolet.Log.1")
-    checks.check(os.path.exists(rotated), "logrotate left no arbolet.Log.1: %s" % os.listdir(installed.node))
-    checks.check(not os.path.exists(os.path.join(installed.node, "arbolet.Log")),
-                 "logrotate made a new log itself (nocreate)")
+    checks(os.path.exists(rotated), "logrotate left no arbolet.Log.1: %s" % os.listdir(installed.node))
+    checks(not os.path.exists(os.path.join(installed.node, "arbolet.Log")),
+           "logrotate made a new log itself (nocreate)")
     result = installed.run_arbolet("-NOSCAN")
-    checks.check(result.returncode == 0, "the run after the rotation ended with %d" % result.returncode)
+    checks(result.returncode == 0, "the run after the rotation ended with %d" % result.returncode)
     with open(os.path.join(installed.node, "arbolet.Log"), "rb") as f:
         new = f.read()
-    checks.check(new.count(b" started\r\n") == 1, "the next run did not start a log of its own")
+    checks(new.count(b" started\r\n") == 1, "the next run did not start a log of its own")
     if os.path.exists(rotated):
         with open(rotated, "rb") as f:
-            checks.check(f.read() == old, "the rotated log lost or gained lines")
+            checks(f.read() == old, "the rotated log lost or gained lines")
 
 
 def main():
@@ -249,7 +235,7 @@ def main():
         check_logrotate(checks, peers, installed, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return peers.verdict(checks.failures)
+    return peers.verdict(len(checks.failures))
 
 
 if __name__ == "__main__":

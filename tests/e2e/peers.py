@@ -50,9 +50,15 @@ class Peers:
         step is then recorded and reported as skipped."""
         missing = self.missing(*tools)
         if missing:
-            self.skipped.append((step, missing))
-            print("SKIPPED: %s (%s not installed)" % (step, ", ".join(missing)))
+            self.lacking(step, missing)
         return bool(missing)
+
+    def lacking(self, step, missing):
+        """Records `step` as skipped for want of `missing`, the tools (or other
+        things a step needs from the machine, such as the build's default
+        scripts) that are not there."""
+        self.skipped.append((step, list(missing)))
+        print("SKIPPED: %s (%s not installed)" % (step, ", ".join(missing)))
 
     def verdict(self, failures):
         """The exit code of a run with `failures` failed checks, with a line

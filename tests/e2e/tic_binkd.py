@@ -13,103 +13,20 @@ its link 2:5020/2, both on 127.0.0.1.
 import os
 import shutil
 import signal
-import socket
-import subprocess
 import sys
 import tempfile
-import time
 
-from tic_support import Checks, TicNode, crc_of, forwarded_tics, skip
+from binkd_peer import (Binkds, find_binkd, free_port, port_open, show_consoles, stop, wait_for,
+                        write_binkd_config)
+from peers import Peers
+from tic_support import Checks, TicNode, crc_of, forwarded_tics
 
 check = Checks()
-started = []
 LINK_BASE = "139c0002"  # net 5020, node 2
 OUR_BASE = "139c0001"
 
 
-def find_binkd():
-    return shutil.which("binkd") or next(
-        (p for p in ("/usr/sbin/binkd", "/usr/local/sbin/binkd") if os.access(p, os.X_OK)), None)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def port_open(port):
-    with socket.socket() as s:
-        s.settimeout(0.2)
-        return s.connect_ex(("127.0.0.1", port)) == 0
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
-
-
-def binkd_config(path, me, other, outbound, inbound, log, own_port, other_port):
-    with open(path, "w") as f:
-        f.write(f"""domain fidonet {outbound} 2
-address {me}@fidonet
-sysname "{me}"
-location "test"
-sysop "test"
-nodeinfo 115200,TCP,BINKP
-log {log}
-loglevel 7
-conlog 4
-bindaddr 127.0.0.1
-iport {own_port}
-oport {other_port}
-inbound {inbound}
-inbound-nonsecure {inbound}
-timeout 30
-connect-timeout 10
-call-delay 1
-rescan-delay 1
-node {other}@fidonet 127.0.0.1:{other_port} secret
-""")
-
-
-def start_binkd(binkd, console, *args):
-    with open(console, "ab") as output:
-        process = subprocess.Popen([binkd, *args], stdout=output, stderr=subprocess.STDOUT,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
-    started.append(process)
-    return process
-
-
-def stop(process):
-    """Ends a binkd we started, and what it forked, by its process group,
-    while its leader is not yet reaped."""
-    if process.poll() is not None:
-        return
-    try:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
-    except ProcessLookupError:
-        process.wait()
-
-
-def poll(binkd, config, console):
-    caller = start_binkd(binkd, console, "-p", "-P", "2:5020/2", config)
-    try:
-        caller.wait(timeout=120)
-    except subprocess.TimeoutExpired:
-        check(False, "our binkd finishes its poll")
-    stop(caller)
-
-
-def run(binkd, root):
+def run(binkds, root):
     node = TicNode(areas=[("Soft", "files/soft")],
                    echoes=[{"tag": "SOFT", "area": "Soft", "uplinks": ["2"], "downlinks": ["2", "3"]}],
                    links=["2:5020/2, 'up', Crash", "2:5020/3, 'down', Hold"])
@@ -121,10 +38,10 @@ def run(binkd, root):
         our_port, link_port = free_port(), free_port()
         ours = os.path.join(root, "ours.cfg")
         theirs = os.path.join(root, "link.cfg")
-        binkd_config(ours, "2:5020/1", "2:5020/2", node.file("out"), node.file("in"), os.path.join(root, "ours.log"),
-                     our_port, link_port)
-        binkd_config(theirs, "2:5020/2", "2:5020/1", link_out, link_in, os.path.join(root, "link.log"),
-                     link_port, our_port)
+        write_binkd_config(ours, "2:5020/1", "2:5020/1", "2:5020/2", node.file("out"), node.file("in"),
+                           os.path.join(root, "ours.log"), our_port, link_port)
+        write_binkd_config(theirs, "2:5020/2", "2:5020/2", "2:5020/1", link_out, link_in,
+                           os.path.join(root, "link.log"), link_port, our_port)
 
         # 1. The link has a file of the echo for us.
         data = os.urandom(200000)
@@ -136,9 +53,9 @@ def run(binkd, root):
             f.write(tic)
         with open(os.path.join(link_out, OUR_BASE + ".flo"), "w") as f:
             f.write(f"{link_out}/soft.zip\r\n^{link_out}/0001beef.tic\r\n")
-        link = start_binkd(binkd, os.path.join(root, "link.console"), "-s", theirs)
+        link = binkds.start(os.path.join(root, "link.console"), "-s", theirs)
         check(wait_for(lambda: port_open(link_port), 20), "the link's binkd listens")
-        poll(binkd, ours, os.path.join(root, "ours.console"))
+        binkds.poll(os.path.join(root, "ours.console"), "2:5020/2", ours, check)
         check(sorted(node.names("in")) == ["0001beef.tic", "soft.zip"], f"received: {node.names('in')}")
         result = node.run("TIC")
         check(result.returncode == 0, f"the TIC run exits with 0: {result.err}")
@@ -160,7 +77,7 @@ def run(binkd, root):
         tic_name, tic_text = to_link[0]
         check(flow == [node.file("files", "soft", "release.zip"), "^" + node.file("tic", tic_name)],
               f"the link's flow file: {flow}")
-        poll(binkd, ours, os.path.join(root, "ours.console"))
+        binkds.poll(os.path.join(root, "ours.console"), "2:5020/2", ours, check)
         stop(link)
         received = lambda name: open(os.path.join(link_in, name), "rb").read() if os.path.exists(
             os.path.join(link_in, name)) else None
@@ -173,25 +90,22 @@ def run(binkd, root):
     finally:
         if check.failures:
             print(node.read("arbolet.Log") if node.exists("arbolet.Log") else "no log")
-            for name in ("ours.console", "link.console"):
-                path = os.path.join(root, name)
-                if os.path.exists(path):
-                    print(f"--- {name} (tail)")
-                    print(open(path, "rb").read()[-3000:].decode("latin-1"))
+            show_consoles(root)
         node.close()
 
 
 def main():
-    binkd = find_binkd()
-    if binkd is None:
-        skip("binkd not installed")
+    peers = Peers()
+    binkd = find_binkd(peers)
+    if peers.skip("every step (each runs binkd)", "binkd"):
+        return peers.verdict(0)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     root = tempfile.mkdtemp(prefix="arbolet-tic-binkd-")
+    binkds = Binkds(binkd)
     try:
-        run(binkd, root)
+        run(binkds, root)
     finally:
-        for process in started:
-            stop(process)
+        binkds.stop_all()
         shutil.rmtree(root, ignore_errors=True)
     return check.finish("tic_binkd")
 

@@ -20,9 +20,9 @@ import sys
 import tempfile
 import time
 
-from crashmail_setup import write_crashmail_prefs
-from tic_support import (HATCH_PW, Checks, TicNode, catalogue_text, crc_of, forwarded_tics,
-                         own_path_line_is_sound, skip)
+from crashmail_setup import print_crashmail_log, write_crashmail_prefs
+from peers import Peers
+from tic_support import HATCH_PW, Checks, TicNode, catalogue_text, crc_of, forwarded_tics, own_path_line_is_sound
 
 check = Checks()
 
@@ -255,8 +255,9 @@ def runs_after(node):
 
 
 def main():
-    if shutil.which("crashmail") is None:
-        skip("crashmail not installed")
+    peers = Peers()
+    if peers.skip("every step (the notices are tossed by crashmail)", "crashmail"):
+        return peers.verdict(0)
     root = tempfile.mkdtemp(prefix="arbolet-tic-")
     node = make_node()
     try:
@@ -267,7 +268,8 @@ def main():
             print(node.read("arbolet.Log"))
     finally:
         node.close()
-        print(open(os.path.join(root, "crashmail.log"), encoding="latin-1").read()[-3000:]) if check.failures and os.path.exists(os.path.join(root, "crashmail.log")) else None
+        if check.failures:
+            print_crashmail_log(root, tail=3000)
         shutil.rmtree(root, ignore_errors=True)
     return check.finish("tic_run")
 

@@ -15,10 +15,10 @@ import binascii
 import calendar
 import os
 import re
-import sys
 import time
 
 from arbolet_home import ArboletHome
+from checks import Checks
 from gen_support import catalogue_text
 
 HATCH_PW = "Hatch-Secret"
@@ -34,35 +34,8 @@ PASSWORDS = {"2:5020/2": "up", "2:5020/3": "down", "2:5020/4": "paused", "2:5020
 DIRECTORIES = ("in", "out", "tic", "bad", "pass", "auto", "netmail")
 
 
-def skip(reason):
-    """A test whose tool is missing is skipped; under CI that is a failure."""
-    if os.environ.get("CI") == "true":
-        print("FAIL: " + reason + " (required under CI)")
-        sys.exit(1)
-    print("SKIPPED: " + reason)
-    sys.exit(0)
-
-
 def crc_of(data):
     return binascii.crc32(data) & 0xFFFFFFFF
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def __call__(self, condition, what):
-        if not condition:
-            self.failures.append(what)
-            print("FAIL:", what)
-        return condition
-
-    def finish(self, name):
-        if self.failures:
-            print(f"{len(self.failures)} check(s) failed")
-            return 1
-        print(f"{name}: all checks passed")
-        return 0
 
 
 class TicNode(ArboletHome):
@@ -184,5 +157,5 @@ def forwarded_tics(node):
     return found
 
 
-__all__ = ["TicNode", "Checks", "catalogue_text", "crc_of", "skip", "own_path_line_is_sound", "forwarded_tics",
+__all__ = ["TicNode", "Checks", "catalogue_text", "crc_of", "own_path_line_is_sound", "forwarded_tics",
            "HATCH_PW"]
