@@ -13,21 +13,16 @@ Our side is driven through ftn_tool (built into the tests directory); the
 files crashmail writes are parsed here independently.
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 
-from crashmail_setup import write_crashmail_prefs
+from checks import Checks
+from crashmail_setup import print_crashmail_log, write_crashmail_prefs
+from mail_readers import parse_msg, parse_pkt
 from peers import Peers
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 def tool_path():
@@ -54,57 +49,6 @@ def fields(output):
     return parsed
 
 
-def cstr(data):
-    return data.split(b"\0", 1)[0]
-
-
-def parse_msg(data):
-    """A stored message: header fields and text lines (CR-separated)."""
-    header = data[:190]
-    words = struct.unpack_from("<13H", header, 164)
-    text = data[190:].split(b"\0", 1)[0]
-    lines = text.split(b"\r")
-    if lines and lines[-1] == b"":
-        lines.pop()
-    return {
-        "from": cstr(header[0:36]), "to": cstr(header[36:72]), "subject": cstr(header[72:144]),
-        "date": cstr(header[144:164]),
-        "dest_node": words[1], "orig_node": words[2], "orig_net": words[4], "dest_net": words[5],
-        "attr": words[11], "lines": lines,
-    }
-
-
-def parse_pkt(data):
-    """A type-2 packet: its addresses and the messages' headers and lines."""
-    orig_node, dest_node = struct.unpack_from("<2H", data, 0)
-    orig_net, dest_net = struct.unpack_from("<2H", data, 20)
-    orig_zone, dest_zone = struct.unpack_from("<2H", data, 34)
-    password = cstr(data[26:34])
-    messages = []
-    at = 58
-    while at + 2 <= len(data) and struct.unpack_from("<H", data, at)[0] == 2:
-        m_orig_node, m_dest_node, m_orig_net, m_dest_net, attr = struct.unpack_from("<5H", data, at + 2)
-        at += 14
-        strings = []
-        for _ in range(4):
-            end = data.index(b"\0", at)
-            strings.append(data[at:end])
-            at = end + 1
-        end = data.index(b"\0", at)
-        text = data[at:end]
-        at = end + 1
-        lines = text.replace(b"\r\n", b"\r").split(b"\r")
-        if lines and lines[-1] == b"":
-            lines.pop()
-        messages.append({
-            "orig": (m_orig_net, m_orig_node), "dest": (m_dest_net, m_dest_node), "attr": attr,
-            "date": strings[0], "to": strings[1], "from": strings[2], "subject": strings[3],
-            "lines": lines,
-        })
-    return {"orig": (orig_zone, orig_net, orig_node), "dest": (dest_zone, dest_net, dest_node),
-            "password": password, "messages": messages}
-
-
 def write_prefs(root):
     return write_crashmail_prefs(root, ("netmail", "echo", "bad"), [
         'NODE 2:5020/2 "" "PASSW" PACKNETMAIL',
@@ -120,6 +64,17 @@ def crashmail(prefs, *words):
     result = run(["crashmail", "SETTINGS", prefs, *words])
     check(result.returncode == 0, f"crashmail {' '.join(words)} succeeds")
     return result
+
+
+def tossed(dirs, folder="netmail", kind="netmail"):
+    """The one message crashmail tossed into `folder` (1.msg, its high-water
+    mark, aside), parsed; None when there is not exactly one."""
+    names = [n for n in msg_files(dirs[folder]) if n != "1.msg"]
+    check(len(names) == 1, f"one {kind} tossed: {names}")
+    if len(names) != 1:
+        return None
+    with open(os.path.join(dirs[folder], names[0]), "rb") as f:
+        return parse_msg(f.read())
 
 
 def msg_files(directory):
@@ -208,11 +163,8 @@ def our_packet_is_tossed(tool, root):
     check(not os.listdir(dirs["inb"]), "crashmail took the packet")
     check(not msg_files(dirs["bad"]), "nothing went to the bad area")
 
-    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
-    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
-    if netmail:
-        with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
-            m = parse_msg(f.read())
+    m = tossed(dirs)
+    if m is not None:
         check(m["from"] == CYRILLIC_NAME, f"netmail From: {m['from']}")
         check(m["to"] == b"Test Sysop", f"netmail To: {m['to']}")
         check(m["subject"] == b"Our netmail", f"netmail Subject: {m['subject']}")
@@ -224,12 +176,8 @@ def our_packet_is_tossed(tool, root):
         body = [line for line in m["lines"] if not line.startswith(b"\x01")]
         check(body[:2] == [b"First line", CYRILLIC_LINE], f"netmail body: {body}")
 
-    echo = msg_files(dirs["echo"])
-    echo = [n for n in echo if n != "1.msg"]
-    check(len(echo) == 1, f"one echomail tossed: {echo}")
-    if echo:
-        with open(os.path.join(dirs["echo"], echo[0]), "rb") as f:
-            m = parse_msg(f.read())
+    m = tossed(dirs, "echo", "echomail")
+    if m is not None:
         check(m["from"] == b"Echo Writer" and m["to"] == b"All" and m["subject"] == b"Our echo",
               f"echomail header: {m}")
         check(any(line.startswith(b"\x01MSGID: 2:5020/2 ") for line in m["lines"]), "echomail MSGID")
@@ -272,11 +220,8 @@ def posted_packets_are_tossed(tool, root):
     check(not os.listdir(dirs["inb"]), "crashmail took both packets")
     check(not msg_files(dirs["bad"]), "nothing went to the bad area")
 
-    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
-    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
-    if netmail:
-        with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
-            m = parse_msg(f.read())
+    m = tossed(dirs)
+    if m is not None:
         check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"Test Sysop", b"New files"),
               f"netmail header: {m}")
         check(any(line.startswith(b"\x01MSGID: 2:5020/1.5 ") for line in m["lines"]), "netmail MSGID")
@@ -284,24 +229,13 @@ def posted_packets_are_tossed(tool, root):
         body = [line for line in m["lines"] if not line.startswith(b"\x01")]
         check(body[:2] == [b"Report", b"H" + cyrillic[1:]], f"netmail body: {body}")
 
-    echo = [n for n in msg_files(dirs["echo"]) if n != "1.msg"]
-    check(len(echo) == 1, f"one echomail tossed: {echo}")
-    if echo:
-        with open(os.path.join(dirs["echo"], echo[0]), "rb") as f:
-            m = parse_msg(f.read())
+    m = tossed(dirs, "echo", "echomail")
+    if m is not None:
         check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"All", b"Echo report"),
               f"echomail header: {m}")
         check(b"Echo line" in m["lines"], f"echomail body: {m['lines']}")
 
 
-def tossed_netmail(dirs):
-    """The one netmail crashmail tossed into the netmail folder, parsed."""
-    netmail = [n for n in msg_files(dirs["netmail"]) if n != "1.msg"]
-    check(len(netmail) == 1, f"one netmail tossed: {netmail}")
-    if len(netmail) != 1:
-        return None
-    with open(os.path.join(dirs["netmail"], netmail[0]), "rb") as f:
-        return parse_msg(f.read())
 
 
 def control_bytes_in_posted_text_stay_text(tool, root):
@@ -322,7 +256,7 @@ def control_bytes_in_posted_text_stay_text(tool, root):
     crashmail(prefs, "TOSS")
     check(not os.listdir(dirs["inb"]), "crashmail took the packet")
     check(not msg_files(dirs["bad"]), "nothing went to the bad area")
-    m = tossed_netmail(dirs)
+    m = tossed(dirs)
     if m is None:
         return
     check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"Test Sysop", b"Forged?"), f"header: {m}")
@@ -354,7 +288,7 @@ def long_header_texts_are_cut_for_the_tosser(tool, root):
     crashmail(prefs, "TOSS")
     check(not os.listdir(dirs["inb"]), "crashmail took the packet")
     check(not msg_files(dirs["bad"]), "nothing went to the bad area")
-    m = tossed_netmail(dirs)
+    m = tossed(dirs)
     if m is None:
         return
     check(m["from"] == sender[:35], f"From cut to 35 bytes: {m['from']}")
@@ -413,13 +347,11 @@ def main():
                  long_header_texts_are_cut_for_the_tosser, new_netmail_is_numbered_above_the_high_water_mark):
         with tempfile.TemporaryDirectory() as root:
             print("--", test.__name__)
-            before = len(failures)
+            before = len(check.failures)
             test(tool, root)
-            if len(failures) != before:
-                log = os.path.join(root, "crashmail.log")
-                if os.path.exists(log):
-                    print(open(log, encoding="latin-1").read())
-    return peers.verdict(len(failures))
+            if len(check.failures) != before:
+                print_crashmail_log(root)
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

@@ -18,22 +18,13 @@ import subprocess
 import sys
 import tempfile
 
-from crashmail_setup import write_crashmail_prefs
+from checks import Checks
+from crashmail_setup import print_logs, write_crashmail_prefs
 from gen_support import GenHome, catalogue_text, make_zip
+from mail_readers import parse_msg
 from peers import Peers
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
-
-
-def cstr(data):
-    return data.split(b"\0", 1)[0]
+check = Checks()
 
 
 SENDER = "Arbolet file robot of the node 2:5020/1."  # 40 bytes
@@ -82,26 +73,22 @@ def run(root, peers):
         if not check(len(messages) == 1, f"one message tossed: {messages}"):
             return
         with open(os.path.join(dirs["net"], messages[0]), "rb") as f:
-            data = f.read()
-        check(cstr(data[0:36]) == SENDER[:35].encode(), f"From cut to 35 bytes: {cstr(data[0:36])}")
-        check(cstr(data[72:144]) == SUBJECT[:71].encode(), f"Subject cut to 71 bytes: {cstr(data[72:144])}")
-        lines = data[190:].split(b"\0", 1)[0].split(b"\r")
-        kludges = [line for line in lines if line.startswith(b"\x01")]
+            message = parse_msg(f.read())
+        check(message["from"] == SENDER[:35].encode(), f"From cut to 35 bytes: {message['from']}")
+        check(message["subject"] == SUBJECT[:71].encode(), f"Subject cut to 71 bytes: {message['subject']}")
+        kludges = [line for line in message["lines"] if line.startswith(b"\x01")]
         check([k for k in kludges if k.startswith(b"\x01INTL")] == [b"\x01INTL 2:5020/1 2:5020/1"],
               f"only our INTL: {kludges}")
         check([k for k in kludges if k.startswith(b"\x01FMPT")] == [b"\x01FMPT 5"], f"only our FMPT: {kludges}")
         check(not any(b"IMM" in k for k in kludges), f"no forged FLAGS: {kludges}")
-        text = b"\n".join(line for line in lines if not line.startswith(b"\x01"))
+        text = b"\n".join(message["body"])
         for words in (b"Forged?", b"after zero", b"one", b"two", b"INTL 2:5020/1 2:5020/666", b"FMPT 9",
                       b"tail", b"FLAGS IMM"):
             check(words in text, f"the report's text holds {words!r}: {text!r}")
         check(b"EVIL.ZIP" in text.upper(), "the report names the file")
     finally:
-        if failures:
-            print("\n".join(home.log_lines()))
-            log = os.path.join(root, "crashmail.log")
-            if os.path.exists(log):
-                print(open(log, encoding="latin-1").read())
+        if check.failures:
+            print_logs(home, root)
         home.close()
 
 
@@ -109,7 +96,7 @@ def main():
     peers = Peers()
     with tempfile.TemporaryDirectory() as root:
         run(root, peers)
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

@@ -26,20 +26,15 @@ import subprocess
 import sys
 import tempfile
 
+from checks import Checks
+from crashmail_setup import print_logs
 from gen_support import catalogue_text
+from mail_readers import parse_msg, parse_pkt
 from peers import Peers
-from robots_support import (RobotHome, crashmail, crashmail_node, crashwrite, full_address, msg_numbers,
-                            parse_msg, parse_pkt, read_echoes)
+from robots_support import RobotHome, crashmail, crashmail_node, crashwrite, full_address, msg_numbers, read_echoes
 
-failures = []
+check = Checks()
 TEAR = b"--- Arbolet 2.20/[Linux]"
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
 
 
 def oem(text):
@@ -245,11 +240,8 @@ def run(root, peers):
         check(again.returncode == 0, "the second AFIX exits with 0")
         check(len(msg_numbers(dirs["netmail"])) == count, "the second AFIX writes nothing")
     finally:
-        if failures:
-            print("\n".join(home.log_lines()))
-            log = os.path.join(root, "crashmail.log")
-            if os.path.exists(log):
-                print(open(log, encoding="latin-1").read())
+        if check.failures:
+            print_logs(home, root)
         home.close()
 
 
@@ -259,7 +251,7 @@ def main():
         return peers.verdict(0)
     with tempfile.TemporaryDirectory() as root:
         run(root, peers)
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

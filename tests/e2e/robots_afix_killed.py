@@ -27,19 +27,14 @@ import subprocess
 import sys
 import tempfile
 
+from checks import Checks
 from gen_support import catalogue_text
+from mail_readers import parse_msg
 from peers import Peers
-from robots_support import RobotHome, full_address, msg_numbers, parse_msg, read_echoes
+from robots_support import RobotHome, full_address, msg_numbers, read_echoes
 
 COMMITS = "link,linkat,rename,renameat,renameat2"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 def ftn_tool():
@@ -175,7 +170,7 @@ def main():
             finally:
                 home.close()
                 shutil.rmtree(work, ignore_errors=True)
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

@@ -24,17 +24,13 @@ import shutil
 import sys
 import tempfile
 
+from checks import Checks
+from crashmail_setup import print_logs
+from mail_readers import parse_msg, parse_pkt
 from peers import Peers
-from robots_support import RobotHome, crashmail, crashmail_node, crashwrite, crlf, msg_numbers, parse_msg, parse_pkt
+from robots_support import RobotHome, crashmail, crashmail_node, crashwrite, crlf, msg_numbers
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 def digest(path):
@@ -161,11 +157,8 @@ def run(root, peers):
         check(((2, 5020, 2), b'*.ZIP "sound blaster"') in routed and ((2, 5020, 2), b"many*") in routed,
               f"the netmail answers go back to 2:5020/2: {routed}")
     finally:
-        if failures:
-            print("\n".join(home.log_lines()))
-            log = os.path.join(root, "crashmail.log")
-            if os.path.exists(log):
-                print(open(log, encoding="latin-1").read())
+        if check.failures:
+            print_logs(home, root)
         home.close()
 
 
@@ -175,7 +168,7 @@ def main():
         return peers.verdict(0)
     with tempfile.TemporaryDirectory() as root:
         run(root, peers)
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 """What the robots' black-box tests share: a program directory for AFIX and
 FIND runs (configuration, area control file, default scripts), crashmail
-set up as the node's tosser beside it, and readers of stored messages,
-packets and the area control file, written here independently of the
-program.
+set up as the node's tosser beside it, and a reader of the area control
+file, written here independently of the program (the readers of stored
+messages and packets are mail_readers').
 
 The node is 2:5020/1 with its robot at 2:5020/1.5; its links are 2:5020/2
 (password secret, crash), 2:5020/3 (an uplink, password uppw, hold) and
@@ -12,7 +12,6 @@ reads is CP866 with CR LF line ends.
 
 import os
 import shutil
-import struct
 import subprocess
 
 from arbolet_home import BIN_DIR, ArboletHome
@@ -126,64 +125,6 @@ def crashwrite(directory, from_name, from_addr, to_name, to_addr, subject, body,
     if len(made) != 1:
         raise RuntimeError("crashwrite made %s" % made)
     return os.path.join(directory, made[0])
-
-
-def cstr(data):
-    return data.split(b"\0", 1)[0]
-
-
-def text_lines(text):
-    lines = text.replace(b"\r\n", b"\r").split(b"\r")
-    if lines and lines[-1] == b"":
-        lines.pop()
-    return lines
-
-
-def parse_msg(data):
-    """A stored message: header fields, kludges by name, body lines."""
-    header = data[:190]
-    words = struct.unpack_from("<13H", header, 164)
-    lines = text_lines(data[190:].split(b"\0", 1)[0])
-    return {
-        "from": cstr(header[0:36]), "to": cstr(header[36:72]), "subject": cstr(header[72:144]),
-        "dest_node": words[1], "orig_node": words[2], "orig_net": words[4], "dest_net": words[5],
-        "attr": words[11], "lines": lines,
-        "kludges": {line[1:].split(b" ", 1)[0].rstrip(b":"): line[1:].split(b" ", 1)[1] if b" " in line else b""
-                    for line in lines if line.startswith(b"\x01")},
-        "body": [line for line in lines if not line.startswith(b"\x01")],
-    }
-
-
-def parse_pkt(data):
-    """A type-2 packet: its addresses and its messages."""
-    orig_node, dest_node = struct.unpack_from("<2H", data, 0)
-    orig_net, dest_net = struct.unpack_from("<2H", data, 20)
-    orig_zone, dest_zone = struct.unpack_from("<2H", data, 34)
-    messages = []
-    at = 58
-    while at + 2 <= len(data) and struct.unpack_from("<H", data, at)[0] == 2:
-        _, _, _, _, attr = struct.unpack_from("<5H", data, at + 2)
-        at += 14
-        strings = []
-        for _ in range(4):
-            end = data.index(b"\0", at)
-            strings.append(data[at:end])
-            at = end + 1
-        end = data.index(b"\0", at)
-        lines = text_lines(data[at:end])
-        at = end + 1
-        area = None
-        if lines and lines[0].upper().startswith(b"AREA:"):
-            area = lines.pop(0)[5:]
-        messages.append({
-            "attr": attr, "to": strings[1], "from": strings[2], "subject": strings[3], "area": area,
-            "lines": lines,
-            "kludges": {line[1:].split(b" ", 1)[0].rstrip(b":"): line[1:].split(b" ", 1)[1] if b" " in line else b""
-                        for line in lines if line.startswith(b"\x01")},
-            "body": [line for line in lines if not line.startswith(b"\x01")],
-        })
-    return {"orig": (orig_zone, orig_net, orig_node), "dest": (dest_zone, dest_net, dest_node),
-            "messages": messages}
 
 
 def msg_numbers(directory):

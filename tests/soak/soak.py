@@ -38,7 +38,6 @@ import random
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -48,8 +47,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+from binkd_peer import find_binkd, free_port  # noqa: E402
 from peers import Peers  # noqa: E402
-from robots_support import crashwrite, full_address, msg_numbers, parse_msg, read_echoes  # noqa: E402
+from mail_readers import parse_msg  # noqa: E402
+from robots_support import crashwrite, full_address, msg_numbers, read_echoes  # noqa: E402
 
 HATCH_PW = "SoakHatch"
 PKT_PW = "PKTPW"
@@ -70,12 +71,6 @@ def crc_of_file(path):
             if not block:
                 return crc & 0xFFFFFFFF
             crc = binascii.crc32(block, crc)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def net_node(address):
@@ -235,7 +230,7 @@ class Soak:
         self.killer_rng = random.Random(args.seed + 1)
         self.bin_dir = os.path.abspath(args.bin)
         self.program = os.path.realpath(os.path.join(self.bin_dir, "arbolet"))
-        self.binkd_path = os.path.realpath(peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd"))
+        self.binkd_path = os.path.realpath(find_binkd(peers))
         self.root = args.root or tempfile.mkdtemp(prefix="soak25-")
         os.makedirs(self.root, exist_ok=True)
         self.mounts = []
@@ -1301,7 +1296,7 @@ def main():
     parser.add_argument("--no-tmpfs", action="store_true")
     args = parser.parse_args()
     peers = Peers()
-    peers.find("binkd", "/usr/sbin/binkd", "/usr/local/sbin/binkd")  # Debian puts it into sbin
+    find_binkd(peers)
     if peers.skip("the soak (three nodes with their mailers and the tosser)", "binkd", "crashmail", "crashwrite"):
         return peers.verdict(0)
     if not os.access(os.path.join(args.bin, "arbolet"), os.X_OK):
