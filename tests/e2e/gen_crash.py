@@ -23,6 +23,7 @@ import subprocess
 import sys
 import time
 
+from checks import Checks
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, diz, make_file, make_zip,
                          parse_area_control_file, parse_files_bbs, parse_store)
 
@@ -30,14 +31,7 @@ KILLS = 50
 AREAS = 4
 FILES_PER_AREA = 75
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 class Base:
@@ -227,7 +221,7 @@ def main():
                 estimate = max(0.05, time.time() - t0)
                 check(process.returncode in (0, 1), "a run that ends by itself ends normally")
             base.check_whole("after run %d (%s after %.3f s)" % (runs, "killed" if killed else "ended", delay))
-            if len(failures) > 20:
+            if len(check.failures) > 20:
                 break
         print("%d runs, %d killed, in %.1f s" % (runs, kills, time.time() - started))
         check(kills >= KILLS, "%d runs killed" % kills)
@@ -243,15 +237,11 @@ def main():
                      if n.startswith(".") and os.path.isfile(os.path.join(d, n))]
         print("%d hidden temporary files left by killed runs" % len(leftovers))
     finally:
-        if failures:
+        if check.failures:
             print("program directory kept in", base.home.path)
         else:
             base.home.close()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return check.finish()
 
 
 if __name__ == "__main__":

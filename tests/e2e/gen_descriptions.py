@@ -24,17 +24,11 @@ import shutil
 import sys
 import time
 
+from checks import Checks
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, catalogue_text, diz, make_file, make_zip,
                          parse_area_control_file)
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 # -- a reader of description lists --------------------------------------------
@@ -331,7 +325,7 @@ def backups_stay():
                   (now_stamp.st_ino, now_stamp.st_mtime_ns) == (stamp.st_ino, stamp.st_mtime_ns),
                   "BAK_Level 2: run %d leaves the unchanged list untouched" % number)
     finally:
-        if not failures:
+        if not check.failures:
             home.close()
 
 
@@ -370,7 +364,7 @@ def last_scan_waits_for_the_list():
             run(home, "after the blocked run, run %d" % number)
             check(open(area + "/files.bbs", "rb").read() == first, "run %d leaves the list byte for byte" % number)
     finally:
-        if not failures:
+        if not check.failures:
             home.close()
 
 
@@ -387,15 +381,11 @@ def main():
         last_scan_waits_for_the_list()
     finally:
         for node in nodes:
-            if failures:
+            if check.failures:
                 print("program directory kept in", node.home.path)
             else:
                 node.home.close()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return check.finish()
 
 
 if __name__ == "__main__":

@@ -22,18 +22,13 @@ import sys
 import threading
 import time
 
+from checks import Checks
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_store, read_lines, set_mtime)
+from peers import Peers
 
-SKIP = 77
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
+peers = Peers()
 
 
 def logged(lines, text, mark=None):
@@ -273,8 +268,9 @@ def control_characters():
 def option_names_and_links_in_archives():
     """Names that look like options never reach the archiver; a description
     file that is a link is never read."""
-    if shutil.which("unzip") is None or shutil.which("zip") is None:
-        return "unzip"
+    missing = peers.missing("unzip", "zip")
+    if missing:
+        return missing
     home = new_home()
     try:
         soft = home.file("areas", "soft")
@@ -441,8 +437,8 @@ def file_dates():
 def lzh_archives():
     """lha's own archives (header level 2) are described; a damaged one,
     which lha 'extracts' to an empty file, has no description."""
-    if shutil.which("lha") is None:
-        return "lha"
+    if peers.missing("lha"):
+        return ["lha"]
     home = new_home()
     try:
         soft = home.file("areas", "soft")
@@ -485,7 +481,7 @@ def big_files_counters_and_library():
     home = new_home()
     try:
         if not home.scripts_from_build:
-            return "default scripts"
+            return ["default scripts"]
         soft = home.file("areas", "soft")
         home.add_area("Soft", [soft], soft + "/files.bbs", LastScan=time.time() - DAY)
         home.keys["Files.Bbs"]["UseDLC"] = "Yes"
@@ -547,27 +543,16 @@ def long_names_announced():
 
 
 def main():
-    ci = os.environ.get("CI") == "true"
-    for tool in ("arj", "zip"):
-        if shutil.which(tool) is None:
-            print("SKIPPED: %s not installed" % tool)
-            return 1 if ci else SKIP
-    skipped = []
+    if peers.skip("every step (each reads archives made by arj and zip)", "arj", "zip"):
+        return peers.verdict(0)
     for scenario in (links_and_special_outputs, control_characters, option_names_and_links_in_archives,
                      description_bombs, the_temporary_directory, magic_list_and_exit_codes, file_dates,
                      lzh_archives, big_files_counters_and_library, long_names_announced):
         print("--", scenario.__name__)
         missing = scenario()
         if missing:
-            print("SKIPPED: %s (%s not installed)" % (scenario.__name__, missing))
-            skipped.append(missing)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    if skipped:
-        return 1 if ci else SKIP
-    print("all checks passed")
-    return 0
+            peers.lacking(scenario.__name__, missing)
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

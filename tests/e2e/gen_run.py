@@ -23,20 +23,14 @@ import sys
 import tempfile
 import time
 
+from checks import Checks
 from crashmail_setup import write_crashmail_prefs
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_area_control_file, parse_store,
                          read_files_bbs, read_lines, set_mtime)
 from peers import Peers
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 TOOL = """#!/bin/sh
@@ -324,7 +318,7 @@ class Scenario:
                 body = [l.decode("cp866") for l in data[190:].split(b"\0", 1)[0].split(b"\r")]
                 mentioned = report_names([{"lines": body}], new + ["OLD.ZIP", "HAND.BIN", "SONG1.DAT"])
                 check(mentioned == set(new), "the report lists the new files only: %s" % mentioned)
-            if failures:
+            if check.failures:
                 print(open(os.path.join(root, "crashmail.log"), encoding="latin-1").read())
 
     def run_without_news(self):
@@ -488,16 +482,16 @@ def main():
                      scenario.replaced_files, scenario.update_and_force, scenario.no_scan,
                      scenario.read_only, scenario.touch_new_off, scenario.drop_missing):
             print("--", step.__name__)
-            before = len(failures)
+            before = len(check.failures)
             step()
-            if len(failures) != before:
+            if len(check.failures) != before:
                 print("\n".join(scenario.log))
     finally:
-        if failures:
+        if check.failures:
             print("program directory kept in", scenario.home.path)
         else:
             scenario.close()
-    return peers.verdict(len(failures))
+    return peers.verdict(len(check.failures))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import sys
 
 import melodex_support as mx
 from gen_support import GenHome, read_files_bbs
+from peers import Peers
 
 TITLE = "Группа крови"
 ARTIST = "Кино"
@@ -17,8 +18,9 @@ ALBUM = "Звезда по имени Солнце"
 
 
 def main():
-    if not mx.have_lame():
-        mx.skip("lame not installed")
+    peers = Peers()
+    if peers.skip("every step (the MP3s are encoded by lame)", "lame"):
+        sys.exit(peers.verdict(0))
     check = mx.Checker()
     home = GenHome()
     music = home.file("areas", "music")

@@ -2,7 +2,6 @@
 a temporary directory and spelling what it must print."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -96,23 +95,6 @@ def write(path, data):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def have_lame():
-    return shutil.which("lame") is not None
-
-
-SKIP_CODE = 77
-
-
-def skip(reason):
-    """Ends a test whose tool is missing: a skip for ctest (exit code 77, see
-    melodex.cmake), a failure under CI, where every tool must be there."""
-    if os.environ.get("CI") == "true":
-        print("FAIL: %s (CI must have it)" % reason)
-        sys.exit(1)
-    print("SKIPPED: " + reason)
-    sys.exit(SKIP_CODE)
 
 
 def silent_wav(path, channels, seconds=0.5):

@@ -14,6 +14,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+from checks import Checks
 from peers import SKIPPED
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -61,19 +62,22 @@ CASES = [
     ("demo_script.py", ("arj", "lame"), [
         "SKIPPED: the demo (arj, lame not installed)",
     ]),
+    ("tic_run.py", ("crashmail",), [
+        "SKIPPED: every step (the notices are tossed by crashmail) (crashmail not installed)",
+    ]),
+    ("gen_intake.py", ("lha",), [
+        "SKIPPED: lzh_archives (lha not installed)",
+        "-- links_and_special_outputs", "-- big_files_counters_and_library", "-- long_names_announced",
+    ]),
+    ("melodex_gen.py", ("lame",), [
+        "SKIPPED: every step (the MP3s are encoded by lame) (lame not installed)",
+    ]),
     ("ui_screen.py", ("tmux",), [
         "SKIPPED: every step (each runs arbolet in tmux) (tmux not installed)",
     ]),
 ]
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-    return condition
+check = Checks()
 
 
 def path_without(tools, root):
@@ -124,11 +128,7 @@ def main():
             results = list(pool.map(lambda r: run(r[0], r[4], r[3]), runs))
     for (script, hidden, lines, ci, _), (code, output) in zip(runs, results):
         judge(script, hidden, lines, ci, code, output)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return check.finish()
 
 
 if __name__ == "__main__":
