@@ -77,6 +77,13 @@ def tossed(dirs, folder="netmail", kind="netmail"):
         return parse_msg(f.read())
 
 
+def toss(prefs, dirs):
+    """crashmail tosses the packet in its inbound, none of it as bad mail."""
+    crashmail(prefs, "TOSS")
+    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
+    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+
+
 def msg_files(directory):
     return sorted((f for f in os.listdir(directory) if f.lower().endswith(".msg")),
                   key=lambda name: int(name.split(".")[0]))
@@ -159,9 +166,7 @@ def our_packet_is_tossed(tool, root):
     check(result.returncode == 0, "write-pkt succeeds")
     name = os.path.basename(result.stdout.strip().decode())
     check(name == name.lower() and name.endswith(".pkt") and len(name) == 12, f"packet name {name}")
-    crashmail(prefs, "TOSS")
-    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
-    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+    toss(prefs, dirs)
 
     m = tossed(dirs)
     if m is not None:
@@ -253,9 +258,7 @@ def control_bytes_in_posted_text_stay_text(tool, root):
         b"all" + every_byte + b"end",
     ] + [bytes([b]) + b"start" for b in every_byte] + [b"last line"]
     post(root, dirs["inb"], "Netmail", "Test Sysop", "2:5020/1", "Forged?", body)
-    crashmail(prefs, "TOSS")
-    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
-    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+    toss(prefs, dirs)
     m = tossed(dirs)
     if m is None:
         return
@@ -285,9 +288,7 @@ def long_header_texts_are_cut_for_the_tosser(tool, root):
     subject = b"New files in the areas of the node, from the robot, with a very long line"
     sender, subject = sender[:40].ljust(40, b"x"), subject[:80].ljust(80, b"y")
     post(root, dirs["inb"], "Netmail", "Test Sysop", "2:5020/1", subject, [b"Report"], sender=sender)
-    crashmail(prefs, "TOSS")
-    check(not os.listdir(dirs["inb"]), "crashmail took the packet")
-    check(not msg_files(dirs["bad"]), "nothing went to the bad area")
+    toss(prefs, dirs)
     m = tossed(dirs)
     if m is None:
         return

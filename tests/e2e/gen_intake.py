@@ -25,6 +25,7 @@ import time
 from checks import Checks
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_store, read_lines, set_mtime)
+from mail_readers import parse_pkt
 from peers import Peers
 
 check = Checks()
@@ -150,16 +151,7 @@ def packets_text(home):
         if not name.lower().endswith(".pkt"):
             continue
         with open(os.path.join(inbound, name), "rb") as f:
-            data = f.read()
-        at = 58
-        while at + 2 <= len(data) and struct.unpack_from("<H", data, at)[0] == 2:
-            at += 14
-            fields = []
-            for _ in range(5):
-                end = data.index(b"\0", at)
-                fields.append(data[at:end])
-                at = end + 1
-            bodies.append(fields[4])
+            bodies += [m["text"] for m in parse_pkt(f.read())["messages"]]
     return bodies
 
 

@@ -17,17 +17,17 @@ Every other step runs either way.
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 from checks import Checks
-from crashmail_setup import write_crashmail_prefs
+from crashmail_setup import print_crashmail_log, write_crashmail_prefs
 from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
                          local_seconds, make_arj, make_file, make_zip, parse_area_control_file, parse_store,
                          read_files_bbs, read_lines, set_mtime)
+from mail_readers import parse_msg, parse_pkt
 from peers import Peers
 
 check = Checks()
@@ -41,27 +41,6 @@ printf 'Tool: second line\\r\\n' >> "$2"
 """
 
 
-def cstr(data):
-    return data.split(b"\0", 1)[0]
-
-
-def parse_packet(data):
-    """The messages of a type-2 packet: header texts and body lines."""
-    messages = []
-    at = 58
-    while at + 2 <= len(data) and struct.unpack_from("<H", data, at)[0] == 2:
-        at += 14
-        fields = []
-        for _ in range(5):
-            end = data.index(b"\0", at)
-            fields.append(data[at:end])
-            at = end + 1
-        lines = fields[4].split(b"\r")
-        messages.append({"to": fields[1], "from": fields[2], "subject": fields[3],
-                         "lines": [l.decode("cp866") for l in lines]})
-    return {"orig_node": struct.unpack_from("<H", data, 0)[0], "messages": messages}
-
-
 def packets(home):
     inbound = home.file("inbound")
     return sorted(os.path.join(inbound, n) for n in os.listdir(inbound) if n.lower().endswith(".pkt"))
@@ -72,7 +51,8 @@ def take_packets(home):
     found = []
     for path in packets(home):
         with open(path, "rb") as f:
-            found += parse_packet(f.read())["messages"]
+            found += [dict(m, lines=[line.decode("cp866") for line in m["text"].split(b"\r")])
+                      for m in parse_pkt(f.read())["messages"]]
         os.remove(path)
     return found
 
@@ -312,14 +292,13 @@ class Scenario:
                 if not check(len(names) == 1, "one message tossed into %s: %s" % (folder, names)):
                     continue
                 with open(os.path.join(folder, names[0]), "rb") as f:
-                    data = f.read()
-                check((cstr(data[0:36]), cstr(data[36:72]), cstr(data[72:144])) == (b"Arbolet", to, subject),
-                      "message header: %r" % data[:144])
-                body = [l.decode("cp866") for l in data[190:].split(b"\0", 1)[0].split(b"\r")]
+                    m = parse_msg(f.read())
+                check((m["from"], m["to"], m["subject"]) == (b"Arbolet", to, subject), "message header: %s" % m)
+                body = [line.decode("cp866") for line in m["lines"]]
                 mentioned = report_names([{"lines": body}], new + ["OLD.ZIP", "HAND.BIN", "SONG1.DAT"])
                 check(mentioned == set(new), "the report lists the new files only: %s" % mentioned)
             if check.failures:
-                print(open(os.path.join(root, "crashmail.log"), encoding="latin-1").read())
+                print_crashmail_log(root)
 
     def run_without_news(self):
         h = self.home

@@ -39,8 +39,8 @@ def parse_msg(data):
 
 def parse_pkt(data):
     """A type-2 packet: its addresses and password, and its messages with
-    their header fields, the echo's AREA line apart from the lines (CR LF
-    taken as CR), kludges by name and body lines."""
+    their header fields, their text as it stands, its lines (CR LF taken as
+    CR) but the echo's AREA line, kept apart, kludges by name and body lines."""
     orig_node, dest_node = struct.unpack_from("<2H", data, 0)
     orig_net, dest_net = struct.unpack_from("<2H", data, 20)
     orig_zone, dest_zone = struct.unpack_from("<2H", data, 34)
@@ -55,7 +55,8 @@ def parse_pkt(data):
             strings.append(data[at:end])
             at = end + 1
         end = data.index(b"\0", at)
-        lines = message_lines(data[at:end].replace(b"\r\n", b"\r"))
+        text = data[at:end]
+        lines = message_lines(text.replace(b"\r\n", b"\r"))
         at = end + 1
         area = None
         if lines and lines[0].upper().startswith(b"AREA:"):
@@ -63,7 +64,7 @@ def parse_pkt(data):
         messages.append({
             "orig": (m_orig_net, m_orig_node), "dest": (m_dest_net, m_dest_node), "attr": attr,
             "date": strings[0], "to": strings[1], "from": strings[2], "subject": strings[3], "area": area,
-            "lines": lines, "kludges": kludges(lines),
+            "text": text, "lines": lines, "kludges": kludges(lines),
             "body": [line for line in lines if not line.startswith(b"\x01")],
         })
     return {"orig": (orig_zone, orig_net, orig_node), "dest": (dest_zone, dest_net, dest_node),
