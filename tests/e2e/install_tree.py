@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 import melodex_support as mx
+from checks import Checks
 from peers import Peers
 
 BUILD_DIR = os.environ["ARBOLET_BUILD_DIR"]
@@ -42,17 +43,6 @@ INSTALLED = (
 )
 # Installed once the interactive mode's help file is built.
 OPTIONAL = ["share/arbolet/arbolet.hlp"]
-
-
-class Checks:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, condition, message):
-        if not condition:
-            self.failures += 1
-            print("FAIL: " + message)
-        return condition
 
 
 def files_under(root):
@@ -89,25 +79,25 @@ def read_cp866(path):
 def check_tree(checks, prefix):
     found = files_under(prefix)
     for path in INSTALLED:
-        checks.check(path in found, "cmake --install did not install " + path)
+        checks(path in found, "cmake --install did not install " + path)
     for path in sorted(found - set(INSTALLED) - set(OPTIONAL)):
-        checks.check(False, "cmake --install installed something unlisted: " + path)
+        checks(False, "cmake --install installed something unlisted: " + path)
     for program in ("bin/arbolet", "bin/melodex"):
-        checks.check(os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable")
+        checks(os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable")
     # The examples name the program where the build was configured to
     # install it.
     with open(os.path.join(prefix, "share/doc/arbolet/examples/arbolet-gen.service")) as f:
-        checks.check("ExecStart=%s/arbolet GEN\n" % CONFIGURED_BINDIR in f.read(),
-                     "arbolet-gen.service does not start %s/arbolet" % CONFIGURED_BINDIR)
+        checks("ExecStart=%s/arbolet GEN\n" % CONFIGURED_BINDIR in f.read(),
+               "arbolet-gen.service does not start %s/arbolet" % CONFIGURED_BINDIR)
 
 
 def check_help(checks, arbolet, work):
     home = os.path.join(work, "help-home")
     os.mkdir(home)
     r = run(arbolet, "/?", env=environment(home), cwd=home)
-    checks.check(r.returncode == 0, "arbolet /? ended with %d: %s" % (r.returncode, r.err))
-    checks.check("GEN     - " in r.out and "INIT    - " in r.out, "arbolet /? printed no help: %r" % r.out)
-    checks.check(os.listdir(home) == [], "arbolet /? made %s" % os.listdir(home))
+    checks(r.returncode == 0, "arbolet /? ended with %d: %s" % (r.returncode, r.err))
+    checks("GEN     - " in r.out and "INIT    - " in r.out, "arbolet /? printed no help: %r" % r.out)
+    checks(os.listdir(home) == [], "arbolet /? made %s" % os.listdir(home))
 
 
 def check_first_runs(checks, prefix, arbolet, work):
@@ -116,23 +106,23 @@ def check_first_runs(checks, prefix, arbolet, work):
     program_directory = os.path.join(home, ".arbolet")
 
     r = run(arbolet, "GEN", env=environment(home), cwd=home)
-    checks.check(r.returncode == 2, "GEN without a configuration ended with %d, not 2" % r.returncode)
+    checks(r.returncode == 2, "GEN without a configuration ended with %d, not 2" % r.returncode)
     config = os.path.join(program_directory, "arbolet.Cfg")
-    checks.check(config in r.err and "arbolet INIT" in r.err,
-                 "GEN without a configuration did not say how to make one: %r" % r.err)
-    if not checks.check(os.path.isdir(program_directory), "the first run did not make $HOME/.arbolet"):
+    checks(config in r.err and "arbolet INIT" in r.err,
+           "GEN without a configuration did not say how to make one: %r" % r.err)
+    if not checks(os.path.isdir(program_directory), "the first run did not make $HOME/.arbolet"):
         return
-    checks.check(stat.S_IMODE(os.stat(program_directory).st_mode) == 0o700,
-                 "$HOME/.arbolet has mode %o, not 700" % stat.S_IMODE(os.stat(program_directory).st_mode))
+    checks(stat.S_IMODE(os.stat(program_directory).st_mode) == 0o700,
+           "$HOME/.arbolet has mode %o, not 700" % stat.S_IMODE(os.stat(program_directory).st_mode))
     for script in SCRIPTS:
         copy = os.path.join(program_directory, script)
-        checks.check(os.path.isfile(copy) and filecmp.cmp(copy, os.path.join(prefix, "share/arbolet", script),
-                                                          shallow=False),
-                     "%s is not a copy of the installed script" % script)
-    checks.check(not os.path.exists(os.path.join(program_directory, "arbolet.Res")),
-                 "the resource file was copied; it belongs to the installed tree")
-    checks.check(os.path.isfile(os.path.join(program_directory, "arbolet.Log")), "the first run logged nothing")
-    checks.check(not os.path.exists(config), "GEN without a terminal made a configuration")
+        checks(os.path.isfile(copy) and filecmp.cmp(copy, os.path.join(prefix, "share/arbolet", script),
+                                                    shallow=False),
+               "%s is not a copy of the installed script" % script)
+    checks(not os.path.exists(os.path.join(program_directory, "arbolet.Res")),
+           "the resource file was copied; it belongs to the installed tree")
+    checks(os.path.isfile(os.path.join(program_directory, "arbolet.Log")), "the first run logged nothing")
+    checks(not os.path.exists(config), "GEN without a terminal made a configuration")
 
     # The sysop's own script survives the next runs.
     with open(os.path.join(program_directory, "NewRep.Scr"), "ab") as f:
@@ -140,10 +130,10 @@ def check_first_runs(checks, prefix, arbolet, work):
     edited = read_cp866(os.path.join(program_directory, "NewRep.Scr"))
 
     r = run(arbolet, "INIT", env=environment(home), cwd=program_directory)
-    checks.check(r.returncode == 0, "arbolet INIT ended with %d: %s" % (r.returncode, r.err))
-    checks.check(os.path.isfile(config), "arbolet INIT wrote no configuration")
+    checks(r.returncode == 0, "arbolet INIT ended with %d: %s" % (r.returncode, r.err))
+    checks(os.path.isfile(config), "arbolet INIT wrote no configuration")
     for made in ("fido/inbound", "fido/outbound", "fido/netmail", "files/fileecho"):
-        checks.check(os.path.isdir(os.path.join(program_directory, made)), "INIT did not make " + made)
+        checks(os.path.isdir(os.path.join(program_directory, made)), "INIT did not make " + made)
 
     # One area with one file, scanned by the installed program.
     area = os.path.join(work, "files", "soft")
@@ -157,19 +147,19 @@ def check_first_runs(checks, prefix, arbolet, work):
     # configuration names relatively go into the program directory.
     r = run(arbolet, "GEN", env=environment(home), cwd=home)
     # 1: there were new files to report (no Poster line asks for a message).
-    checks.check(r.returncode == 1, "GEN with a new file ended with %d, not 1: %s" % (r.returncode, r.err))
+    checks(r.returncode == 1, "GEN with a new file ended with %d, not 1: %s" % (r.returncode, r.err))
     log = read_cp866(os.path.join(program_directory, "arbolet.Log"))
-    checks.check("\n! " not in log.replace("\r\n", "\n").split("started")[-1],
-                 "GEN logged an error:\n" + log)
+    checks("\n! " not in log.replace("\r\n", "\n").split("started")[-1],
+           "GEN logged an error:\n" + log)
     files_bbs = os.path.join(area, "files.bbs")
-    checks.check(os.path.isfile(files_bbs) and "HELLO.TXT" in read_cp866(files_bbs),
-                 "GEN did not describe hello.txt in files.bbs")
+    checks(os.path.isfile(files_bbs) and "HELLO.TXT" in read_cp866(files_bbs),
+           "GEN did not describe hello.txt in files.bbs")
     all_files = os.path.join(program_directory, "AllFiles.Txt")
-    checks.check(os.path.isfile(all_files) and "HELLO.TXT" in read_cp866(all_files),
-                 "GEN wrote no all-files list with hello.txt")
-    checks.check(os.listdir(home) == [".arbolet"], "GEN wrote %s where it was started" % os.listdir(home))
-    checks.check(read_cp866(os.path.join(program_directory, "NewRep.Scr")) == edited,
-                 "a later run changed the sysop's script")
+    checks(os.path.isfile(all_files) and "HELLO.TXT" in read_cp866(all_files),
+           "GEN wrote no all-files list with hello.txt")
+    checks(os.listdir(home) == [".arbolet"], "GEN wrote %s where it was started" % os.listdir(home))
+    checks(read_cp866(os.path.join(program_directory, "NewRep.Scr")) == edited,
+           "a later run changed the sysop's script")
 
 
 def check_other_places(checks, prefix, arbolet, work):
@@ -179,14 +169,14 @@ def check_other_places(checks, prefix, arbolet, work):
     os.mkdir(home)
     os.mkdir(node)
     r = run(arbolet, "INIT", env=environment(home, ARBOLET_HOME=node), cwd=node)
-    checks.check(r.returncode == 0, "INIT with ARBOLET_HOME ended with %d: %s" % (r.returncode, r.err))
-    checks.check(os.path.isfile(os.path.join(node, "arbolet.Cfg")), "INIT did not write into ARBOLET_HOME")
+    checks(r.returncode == 0, "INIT with ARBOLET_HOME ended with %d: %s" % (r.returncode, r.err))
+    checks(os.path.isfile(os.path.join(node, "arbolet.Cfg")), "INIT did not write into ARBOLET_HOME")
     # A new configuration brings the installed scripts it names along.
     for script in SCRIPTS:
-        checks.check(os.path.isfile(os.path.join(node, script)), "INIT did not copy %s into ARBOLET_HOME" % script)
+        checks(os.path.isfile(os.path.join(node, script)), "INIT did not copy %s into ARBOLET_HOME" % script)
     r = run(arbolet, "GEN", env=environment(home, ARBOLET_HOME=node), cwd=node)
-    checks.check(r.returncode == 0, "GEN on the new node in ARBOLET_HOME ended with %d: %s" % (r.returncode, r.err))
-    checks.check(os.listdir(home) == [], "a run with ARBOLET_HOME made %s in $HOME" % os.listdir(home))
+    checks(r.returncode == 0, "GEN on the new node in ARBOLET_HOME ended with %d: %s" % (r.returncode, r.err))
+    checks(os.listdir(home) == [], "a run with ARBOLET_HOME made %s in $HOME" % os.listdir(home))
 
     # A copy kept beside its resource file is a portable program directory.
     portable = os.path.join(work, "portable")
@@ -194,10 +184,10 @@ def check_other_places(checks, prefix, arbolet, work):
     shutil.copy2(arbolet, portable)
     shutil.copy2(os.path.join(prefix, "share/arbolet/arbolet.Res"), portable)
     r = run(os.path.join(portable, "arbolet"), "INIT", env=environment(home), cwd=work)
-    checks.check(r.returncode == 0, "the portable copy ended with %d: %s" % (r.returncode, r.err))
-    checks.check(os.path.isfile(os.path.join(portable, "arbolet.Cfg")),
-                 "the portable copy did not keep its configuration beside itself")
-    checks.check(os.listdir(home) == [], "the portable copy made %s in $HOME" % os.listdir(home))
+    checks(r.returncode == 0, "the portable copy ended with %d: %s" % (r.returncode, r.err))
+    checks(os.path.isfile(os.path.join(portable, "arbolet.Cfg")),
+           "the portable copy did not keep its configuration beside itself")
+    checks(os.listdir(home) == [], "the portable copy made %s in $HOME" % os.listdir(home))
 
 
 def check_melodex(checks, peers, prefix, work):
@@ -207,11 +197,11 @@ def check_melodex(checks, peers, prefix, work):
     os.mkdir(music)
     mx.lame(music, "song.mp3", ["--tt", "Title", "--ta", "Artist", "--tl", "Album", "--ty", "1999", "--tg", "Jazz"])
     r = run(os.path.join(prefix, "bin/melodex"), "song.mp3", "song.diz", env=environment(music), cwd=music)
-    checks.check(r.returncode == 0, "melodex ended with %d: %s" % (r.returncode, r.out))
-    checks.check(r.err == "", "melodex wrote to standard error: %s" % r.err)
+    checks(r.returncode == 0, "melodex ended with %d: %s" % (r.returncode, r.out))
+    checks(r.err == "", "melodex wrote to standard error: %s" % r.err)
     diz = os.path.join(music, "song.diz")
-    checks.check(os.path.isfile(diz) and read_cp866(diz) == 'Artist - "Title"\r\nAlbum (Year: 1999)\r\nJazz, Joint Stereo\r\n',
-                 "melodex's description: %r" % (read_cp866(diz) if os.path.isfile(diz) else None))
+    checks(os.path.isfile(diz) and read_cp866(diz) == 'Artist - "Title"\r\nAlbum (Year: 1999)\r\nJazz, Joint Stereo\r\n',
+           "melodex's description: %r" % (read_cp866(diz) if os.path.isfile(diz) else None))
 
 
 def check_manual_pages(checks, peers, prefix):
@@ -221,11 +211,11 @@ def check_manual_pages(checks, peers, prefix):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
         r = subprocess.run(["man", "--warnings=w", "-l", os.path.join(prefix, page)], env=env,
                            capture_output=True, text=True, timeout=60)
-        checks.check(r.returncode == 0 and r.stderr == "", "man -l %s: exit %d, warnings:\n%s"
-                     % (page, r.returncode, r.stderr))
+        checks(r.returncode == 0 and r.stderr == "", "man -l %s: exit %d, warnings:\n%s"
+               % (page, r.returncode, r.stderr))
         # The page names the tree it was installed with, not the build.
-        checks.check("share/arbolet" in r.stdout or "melodex" in page,
-                     "%s does not name the data directory" % page)
+        checks("share/arbolet" in r.stdout or "melodex" in page,
+               "%s does not name the data directory" % page)
 
 
 def main():
@@ -236,7 +226,7 @@ def main():
         prefix = os.path.join(work, "prefix")
         result = subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", prefix],
                                 capture_output=True, text=True, timeout=300)
-        if not checks.check(result.returncode == 0, "cmake --install failed:\n" + result.stdout + result.stderr):
+        if not checks(result.returncode == 0, "cmake --install failed:\n" + result.stdout + result.stderr):
             return 1
         arbolet = os.path.join(prefix, "bin", "arbolet")
         check_tree(checks, prefix)
@@ -247,7 +237,7 @@ def main():
         check_manual_pages(checks, peers, prefix)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return peers.verdict(checks.failures)
+    return peers.verdict(len(checks.failures))
 
 
 if __name__ == "__main__":

@@ -19,20 +19,10 @@ import shutil
 import sys
 
 from arbolet_home import BIN_DIR, ArboletHome
+from checks import Checks
 
 MANUAL_DIR = os.environ["ARBOLET_MANUAL_DIR"]
 SOURCE_DIR = os.environ["ARBOLET_SOURCE_DIR"]
-
-
-class Checks:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, condition, message):
-        if not condition:
-            self.failures += 1
-            print("FAIL: " + message)
-        return condition
 
 
 def catalogue_text(number):
@@ -95,17 +85,17 @@ def written_keys(text):
 
 def check_written_configuration(checks, main, home):
     r = home.run("INIT")
-    checks.check(r.returncode == 0, "arbolet INIT ended with %d: %s" % (r.returncode, r.err))
+    checks(r.returncode == 0, "arbolet INIT ended with %d: %s" % (r.returncode, r.err))
     written = written_keys(home.read("arbolet.Cfg"))
-    checks.check(len(written) >= 5, "INIT wrote too few sections: %s" % sorted(written))
+    checks(len(written) >= 5, "INIT wrote too few sections: %s" % sorted(written))
     for section, keywords in written.items():
-        if not checks.check(section in main, "the page does not list the section [%s]" % section):
+        if not checks(section in main, "the page does not list the section [%s]" % section):
             continue
         # Item sections list no keywords: their lines are items.
         if main[section]:
             for keyword in keywords:
-                checks.check(keyword in main[section],
-                             "the page does not list %s in [%s]" % (keyword, section))
+                checks(keyword in main[section],
+                       "the page does not list %s in [%s]" % (keyword, section))
 
 
 def check_main_keys_are_read(checks, main, home):
@@ -125,19 +115,19 @@ def check_main_keys_are_read(checks, main, home):
     expected[len(lines)] = ("[NoSuchSection]", True)
     home.write("arbolet.Cfg", "".join(line + "\r\n" for line in lines))
     r = home.run("-NOSCAN")
-    checks.check(r.returncode == 2, "a configuration full of wrong values ran (exit %d)" % r.returncode)
+    checks(r.returncode == 2, "a configuration full of wrong values ran (exit %d)" % r.returncode)
     errors = line_errors(home.read("arbolet.Log"), "arbolet.Cfg")
     for number, (what, unknown) in expected.items():
         messages = errors.get(number, [])
         refused = UNKNOWN_KEYWORD in messages or UNKNOWN_SECTION in messages
         if unknown:
-            checks.check(refused, "the reader took %s, which it must refuse (line %d): %s" % (what, number, messages))
+            checks(refused, "the reader took %s, which it must refuse (line %d): %s" % (what, number, messages))
         else:
-            checks.check(not refused, "the page lists %s, which the reader refuses: %s" % (what, messages))
+            checks(not refused, "the page lists %s, which the reader refuses: %s" % (what, messages))
 
 
 def check_area_keys_are_read(checks, area, home):
-    checks.check(set(area) == {"FileArea", "FileEcho"}, "the page's records: %s" % sorted(area))
+    checks(set(area) == {"FileArea", "FileEcho"}, "the page's records: %s" % sorted(area))
     lines, expected = [], {}
     for record, keys in area.items():
         lines.append("[%s]" % record)
@@ -151,14 +141,14 @@ def check_area_keys_are_read(checks, area, home):
     expected[len(lines)] = ("EchoTag in [FileArea]", True)
     home.write("FileArea.Ctl", "".join(line + "\r\n" for line in lines))
     r = home.run("GEN")
-    checks.check(r.returncode == 2, "GEN on a broken area control file ended with %d" % r.returncode)
+    checks(r.returncode == 2, "GEN on a broken area control file ended with %d" % r.returncode)
     errors = line_errors(home.read("arbolet.Log"), "FileArea.Ctl")
     for number, (what, unknown) in expected.items():
         refused = UNKNOWN_KEYWORD in errors.get(number, [])
         if unknown:
-            checks.check(refused, "the reader took %s, which it must refuse: %s" % (what, errors.get(number)))
+            checks(refused, "the reader took %s, which it must refuse: %s" % (what, errors.get(number)))
         else:
-            checks.check(not refused, "the page lists %s, which the reader refuses" % what)
+            checks(not refused, "the page lists %s, which the reader refuses" % what)
 
 
 def check_written_area_keys(checks, area, home):
@@ -174,7 +164,7 @@ def check_written_area_keys(checks, area, home):
                "[FileEcho]\r\nEchoTag 'SOFT'\r\nArea 'Soft'\r\nState Alive\r\nParanoia UseCRC\r\nHook '* true'\r\n"
                % (soft, soft, soft))
     r = home.run("GEN")
-    checks.check(r.returncode in (0, 1), "GEN on a sound area control file ended with %d: %s" % (r.returncode, r.err))
+    checks(r.returncode in (0, 1), "GEN on a sound area control file ended with %d: %s" % (r.returncode, r.err))
     keys = {}
     record = None
     for line in home.read("FileArea.Ctl").replace("\r\n", "\n").split("\n"):
@@ -183,10 +173,10 @@ def check_written_area_keys(checks, area, home):
             record = line.strip("[]")
         elif line.strip() and not line.startswith(";") and record:
             keys.setdefault(record, set()).add(line.split()[0])
-    checks.check("LastScan" in keys.get("FileArea", set()), "GEN wrote no LastScan, so the file was not rewritten")
+    checks("LastScan" in keys.get("FileArea", set()), "GEN wrote no LastScan, so the file was not rewritten")
     for record, names in keys.items():
         for name in sorted(names):
-            checks.check(name in area.get(record, []), "the page does not list %s of [%s]" % (name, record))
+            checks(name in area.get(record, []), "the page does not list %s of [%s]" % (name, record))
 
 
 def node():
@@ -214,14 +204,14 @@ def check_example(checks, home):
     home.write("arbolet.Cfg", text.replace("/var/spool/ftn", spool).replace("\n", "\r\n"))
     r = home.run("-NOSCAN")
     log = home.read("arbolet.Log").replace("\r\n", "\n")
-    checks.check(r.returncode == 0 and "\n! " not in log,
-                 "the page's example does not load: exit %d\n%s" % (r.returncode, log))
+    checks(r.returncode == 0 and "\n! " not in log,
+           "the page's example does not load: exit %d\n%s" % (r.returncode, log))
 
 
 def main():
     checks = Checks()
     main_keys, area_keys = page_keys()
-    checks.check(len(main_keys) >= 15, "the page lists too few sections: %s" % sorted(main_keys))
+    checks(len(main_keys) >= 15, "the page lists too few sections: %s" % sorted(main_keys))
     with ArboletHome() as home:
         check_written_configuration(checks, main_keys, home)
     with ArboletHome() as home:
@@ -233,7 +223,7 @@ def main():
     with node() as home:
         check_example(checks, home)
     if checks.failures:
-        print("%d check(s) failed" % checks.failures)
+        print("%d check(s) failed" % len(checks.failures))
         return 1
     print("all checks passed: %d sections, %d keywords, %d area keys"
           % (len(main_keys), sum(len(k) for k in main_keys.values()), sum(len(k) for k in area_keys.values())))
