@@ -21,12 +21,12 @@ still runs.
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
 from gen_support import DAY, GenHome, diz, make_zip, set_mtime
 from peers import Peers
+from strace_runs import killed_run
 
 
 def reported(home):
@@ -62,10 +62,7 @@ def end_by_kill(strace, rename_number):
     def end(home):
         home.write_config()
         rename = "rename,renameat,renameat2"
-        result = subprocess.run([strace, "-f", "-o", "/dev/null", "-e", "trace=" + rename,
-                                 "-e", "inject=%s:signal=SIGKILL:when=%d" % (rename, rename_number),
-                                 *home.gen_command()],
-                                env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
+        result = killed_run(strace, home, home.gen_command(), rename, rename_number)
         if home.exists("Arbolet.Bsy"):
             os.remove(home.file("Arbolet.Bsy"))
         print("SIGKILL at rename %d: the run that ends early exits with %d" % (rename_number, result.returncode))

@@ -32,6 +32,7 @@ from gen_support import catalogue_text
 from mail_readers import parse_msg
 from peers import Peers
 from robots_support import RobotHome, full_address, msg_numbers, read_echoes
+from strace_runs import killed_run, traced_calls
 
 COMMITS = "link,linkat,rename,renameat,renameat2"
 check = Checks()
@@ -123,18 +124,9 @@ def commits(strace, root):
     """The files a whole run puts in place, in order: (system call, its
     count so far, the file's name)."""
     home = make_home(os.path.join(root, "count"))
-    trace = os.path.join(root, "trace.txt")
-    subprocess.run([strace, "-f", "-o", trace, "-e", "trace=" + COMMITS, *home.command("AFIX")],
-                   env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
-    found, seen = [], {}
-    with open(trace) as f:
-        for line in f:
-            if "= 0" not in line or "(" not in line:
-                continue
-            call = line.split(None, 1)[1].split("(", 1)[0]
-            seen[call] = seen.get(call, 0) + 1
-            target = line.rsplit('"', 2)[-2]
-            found.append((call, seen[call], os.path.basename(target)))
+    found = [(call, nth, os.path.basename(text.rsplit('"', 2)[-2]))
+             for call, nth, text in traced_calls(strace, home, home.command("AFIX"), COMMITS,
+                                                  os.path.join(root, "trace.txt"))]
     home.close()
     return found
 
@@ -157,10 +149,7 @@ def main():
             work = os.path.join(root, "kill%d" % number)
             home = make_home(work)
             try:
-                result = subprocess.run(
-                    [strace, "-f", "-o", "/dev/null", "-e", "trace=" + call,
-                     "-e", "inject=%s:signal=SIGKILL:when=%d" % (call, nth), *home.command("AFIX")],
-                    env=home.environment(), cwd=home.path, stdin=subprocess.DEVNULL, capture_output=True)
+                result = killed_run(strace, home, home.command("AFIX"), call, nth)
                 print("%s: the killed run exits with %d" % (label, result.returncode))
                 check(result.returncode == -signal.SIGKILL, f"{label}: the run is killed")
                 if home.exists("Arbolet.Bsy"):

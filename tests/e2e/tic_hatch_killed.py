@@ -17,10 +17,10 @@ Without strace the script skips.
 import os
 import shutil
 import signal
-import subprocess
 import sys
 
 from peers import Peers
+from strace_runs import killed_run, traced_calls
 from tic_support import Checks, TicNode
 
 check = Checks()
@@ -49,17 +49,8 @@ def listed(node):
 def steps(strace, root):
     """(system call, its count so far) of every step a whole hatch makes."""
     node = make_node()
-    trace = os.path.join(root, "trace.txt")
-    subprocess.run([strace, "-f", "-o", trace, "-e", "trace=" + CALLS, *node.command(*hatch_words(node))],
-                   env=node.environment(), cwd=node.path, stdin=subprocess.DEVNULL, capture_output=True)
-    found, seen = [], {}
-    with open(trace) as f:
-        for line in f:
-            if "(" not in line or "= 0" not in line:
-                continue
-            call = line.split(None, 1)[1].split("(", 1)[0]
-            seen[call] = seen.get(call, 0) + 1
-            found.append((call, seen[call], line.split(None, 1)[1].strip()[:90]))
+    found = [(call, nth, text[:90]) for call, nth, text in
+             traced_calls(strace, node, node.command(*hatch_words(node)), CALLS, os.path.join(root, "trace.txt"))]
     node.close()
     return found
 
@@ -102,10 +93,7 @@ def main():
             label = "SIGKILL before %s (%d of %d)" % (text, number, len(found))
             node = make_node()
             try:
-                result = subprocess.run(
-                    [strace, "-f", "-o", "/dev/null", "-e", "trace=" + call,
-                     "-e", "inject=%s:signal=SIGKILL:when=%d" % (call, nth), *node.command(*hatch_words(node))],
-                    env=node.environment(), cwd=node.path, stdin=subprocess.DEVNULL, capture_output=True)
+                result = killed_run(strace, node, node.command(*hatch_words(node)), call, nth)
                 check(result.returncode == -signal.SIGKILL, f"{label}: the hatch is killed ({result.returncode})")
                 tossed = after_the_kill(node, label)
                 print("%s: %s" % (label, "hatched" if tossed else "taken back"))
