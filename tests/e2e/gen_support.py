@@ -264,37 +264,52 @@ def read_lines(path):
     return data.decode("cp866").split("\r\n")
 
 
-def parse_files_bbs(data, formatting=0):
-    """A description list in any layout, read the way the program reads it:
-    {upper-case name: [description lines]}, in list order, comments dropped.
-    Fails on a line that a complete list written by the program cannot hold."""
-    entries = {}
-    current = None
+def description_entries(data, formatting=0):
+    """The entries of a description list in any layout, read the way the
+    program reads them, in list order, duplicates kept: [(upper-case name,
+    the text after the name and its blank, [continuation lines without
+    trailing blanks])]; comments are dropped. Fails on a line that a complete
+    list written by the program cannot hold."""
     text = data.decode("cp866")
     if text and not text.endswith("\r\n"):
         raise ValueError("the list does not end with CR LF: %r" % text[-40:])
+    entries, current = [], None
     for line in text.split("\r\n")[:-1]:
         if line and line[0] not in " >":
             if line.startswith('"'):
                 end = line.index('"', 1)
-                name, rest = line[1:end], line[end + 1:]
+                if line[end + 1:end + 2] not in ("", " "):
+                    raise ValueError("no blank after the quoted name: %r" % line)
+                name, rest = line[1:end], line[end + 2:]
             elif formatting in (0, 1):
                 name, rest = line.split(" ", 1)[0], line[13:]
             else:
                 name, _, rest = line.partition(" ")
                 if len(line) > 13 and line[len(name):13].strip() == "" and line[13:14] != " ":
                     rest = line[13:]
-            current = entries.setdefault(name.upper(), [])
-            if rest.strip():
-                current.append(rest.strip())
+            current = (name.upper(), rest, [])
+            entries.append(current)
         elif line.startswith(">"):
             if current is not None:
-                current.append(line[1:].rstrip())
+                current[2].append(line[1:].rstrip())
         elif line.startswith(" " * 13) or line == "":
             if current is not None:
-                current.append(line[13:].rstrip())
+                current[2].append(line[13:].rstrip())
         else:
             current = None  # a comment entry
+    return entries
+
+
+def parse_files_bbs(data, formatting=0):
+    """A description list in any layout: {upper-case name: [description
+    lines]}, in list order, blank lines dropped, the lines of a name listed
+    twice joined."""
+    entries = {}
+    for name, first, more in description_entries(data, formatting):
+        lines = entries.setdefault(name, [])
+        if first.strip():
+            lines.append(first.strip())
+        lines += more
     return {name: [l for l in lines if l != ""] for name, lines in entries.items()}
 
 

@@ -48,13 +48,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from binkd_peer import find_binkd, free_port  # noqa: E402
-from peers import Peers  # noqa: E402
+from gen_support import DEFAULT_DESCRIPTION, description_entries  # noqa: E402
 from mail_readers import parse_msg  # noqa: E402
-from robots_support import crashwrite, full_address, msg_numbers, read_echoes  # noqa: E402
+from peers import Peers  # noqa: E402
+from robots_support import crashwrite, crlf, full_address, msg_numbers, read_echoes  # noqa: E402
 
 HATCH_PW = "SoakHatch"
 PKT_PW = "PKTPW"
-DEFAULT_DESCRIPTION = "Понятия не имею..."
 ECHOES = ["SOAK.%d" % n for n in range(1, 7)]
 # Echoes 1 to 3 go to the downlink alone, whose list carries any name;
 # 4 to 6 also to the far downlink, whose fixed-column list carries 8.3 names.
@@ -78,42 +78,12 @@ def net_node(address):
     return "%04x%04x" % (int(net), int(node))
 
 
-def crlf(lines):
-    return "".join(line + "\r\n" for line in lines)
-
-
 def parse_list(data, formatting):
     """The file entries of a description list, in order, duplicates kept:
-    [(upper-case name, [description lines])]. Raises on a list that does
-    not end with CR LF."""
-    text = data.decode("cp866")
-    if text and not text.endswith("\r\n"):
-        raise ValueError("the list does not end with CR LF: %r" % text[-40:])
-    entries, current = [], None
-    for line in text.split("\r\n")[:-1]:
-        if line and line[0] not in " >":
-            if line.startswith('"'):
-                end = line.index('"', 1)
-                name, rest = line[1:end], line[end + 2:]
-            elif formatting in (0, 1):
-                name, rest = line.split(" ", 1)[0], line[13:]
-            else:
-                name, _, rest = line.partition(" ")
-                if len(line) > 13 and line[len(name):13].strip() == "" and line[13:14] != " ":
-                    rest = line[13:]
-            current = (name.upper(), [])
-            entries.append(current)
-            if rest.rstrip():
-                current[1].append(rest.rstrip())
-        elif line.startswith(">"):
-            if current is not None:
-                current[1].append(line[1:].rstrip())
-        elif line.startswith(" " * 13) or line == "":
-            if current is not None:
-                current[1].append(line[13:].rstrip())
-        else:
-            current = None  # a comment entry
-    return entries
+    [(upper-case name, [description lines])], blank continuation lines
+    kept. Raises on a list that does not end with CR LF."""
+    return [(name, ([first.rstrip()] if first.rstrip() else []) + more)
+            for name, first, more in description_entries(data, formatting)]
 
 
 class Node:
