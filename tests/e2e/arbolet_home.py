@@ -14,6 +14,13 @@ import sys
 import tempfile
 
 BIN_DIR = os.environ.get("ARBOLET_BIN_DIR", "")
+RESOURCES = os.path.join(BIN_DIR, "arbolet.Res")
+
+
+def test_tool(name):
+    """A helper program built for the tests (ftn_tool, outbound_tool): it is
+    in tests/ beside the build's program directory."""
+    return os.path.join(os.path.dirname(BIN_DIR.rstrip("/")), "tests", name)
 
 
 def fail(message):
@@ -30,7 +37,7 @@ class ArboletHome:
     def __init__(self, resources=True):
         self.path = tempfile.mkdtemp(prefix="arbolet-e2e-")
         if resources:
-            shutil.copy(os.path.join(BIN_DIR, "arbolet.Res"), self.path)
+            shutil.copy(RESOURCES, self.path)
 
     def close(self):
         shutil.rmtree(self.path, ignore_errors=True)

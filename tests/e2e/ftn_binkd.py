@@ -36,6 +36,7 @@ import subprocess
 import sys
 import tempfile
 
+from arbolet_home import RESOURCES, test_tool
 from binkd_peer import (Binkds, find_binkd, finish, free_port, port_open, show_consoles, stop, wait_for,
                         write_side_config)
 from checks import Checks
@@ -54,13 +55,9 @@ SLOW_SENDING = "-bw 40k "
 
 check = Checks()
 
+
 def tool_path():
-    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
-    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "outbound_tool")
-
-
-def resource_path():
-    return os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
+    return test_tool("outbound_tool")
 
 
 def read(path):
@@ -99,7 +96,7 @@ class Node:
         return data, tic
 
     def tool(self, *args):
-        result = subprocess.run([tool_path(), resource_path(), self.log, self.outbound, "primary=" + OUR_NODE, *args],
+        result = subprocess.run([tool_path(), RESOURCES, self.log, self.outbound, "primary=" + OUR_NODE, *args],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode != 0:
             print("outbound_tool failed:", args, result.stderr.decode("cp866", "replace"))

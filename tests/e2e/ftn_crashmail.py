@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 
+from arbolet_home import RESOURCES, test_tool
 from checks import Checks
 from crashmail_setup import print_crashmail_log, write_crashmail_prefs
 from mail_readers import parse_msg, parse_pkt
@@ -26,8 +27,7 @@ check = Checks()
 
 
 def tool_path():
-    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
-    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "ftn_tool")
+    return test_tool("ftn_tool")
 
 
 def run(args, stdin=b"", cwd=None):
@@ -192,16 +192,10 @@ def our_packet_is_tossed(tool, root):
               f"echomail body: {body}")
 
 
-def outbound_tool_path():
-    bin_dir = os.environ.get("ARBOLET_BIN_DIR", "")
-    return os.path.join(os.path.dirname(bin_dir.rstrip("/")), "tests", "outbound_tool")
-
-
 def post(root, inbound, area, to, dest, subject, body, sender="Arbolet"):
     """A message posted through MessagePoster, as the robots post theirs."""
-    resources = os.path.join(os.environ.get("ARBOLET_BIN_DIR", ""), "arbolet.Res")
-    result = run([outbound_tool_path(), resources, os.path.join(root, "post.log"), root, "post",
-                  inbound, "2:5020/1.5", "2:5020/1", area, sender, to, dest, subject, "PASSW"],
+    result = run([test_tool("outbound_tool"), RESOURCES, os.path.join(root, "post.log"), root, "post", inbound,
+                  "2:5020/1.5", "2:5020/1", area, sender, to, dest, subject, "PASSW"],
                  stdin=b"\n".join(body) + b"\n")
     check(result.returncode == 0, f"posting to {area} succeeds")
 
@@ -239,8 +233,6 @@ def posted_packets_are_tossed(tool, root):
         check((m["from"], m["to"], m["subject"]) == (b"Arbolet", b"All", b"Echo report"),
               f"echomail header: {m}")
         check(b"Echo line" in m["lines"], f"echomail body: {m['lines']}")
-
-
 
 
 def control_bytes_in_posted_text_stay_text(tool, root):

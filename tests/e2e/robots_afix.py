@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 
+from arbolet_home import test_tool
 from checks import Checks
 from crashmail_setup import print_logs
 from gen_support import catalogue_text
@@ -41,13 +42,9 @@ def oem(text):
     return text.encode("cp866")
 
 
-def ftn_tool():
-    return os.path.join(os.path.dirname(os.environ.get("ARBOLET_BIN_DIR", "").rstrip("/")), "tests", "ftn_tool")
-
-
 def read_back(path):
     """The message as our reader reads it: {key: [values]}."""
-    result = subprocess.run([ftn_tool(), "read-msg", path], capture_output=True)
+    result = subprocess.run([test_tool("ftn_tool"), "read-msg", path], capture_output=True)
     check(result.returncode == 0, f"our reader reads {path}")
     fields = {}
     for line in result.stdout.split(b"\n"):

@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 
+from arbolet_home import test_tool
 from checks import Checks
 from gen_support import catalogue_text
 from mail_readers import parse_msg
@@ -38,14 +39,10 @@ COMMITS = "link,linkat,rename,renameat,renameat2"
 check = Checks()
 
 
-def ftn_tool():
-    return os.path.join(os.path.dirname(os.environ.get("ARBOLET_BIN_DIR", "").rstrip("/")), "tests", "ftn_tool")
-
-
 def store_request(netmail, sender, orig, password, lines):
     description = ("from %s\nto AllFix\norig %s\ndest 2:5020/1\nsubject %s\nattr 0\n" % (sender, orig, password)
                    + "".join("line %s\n" % line for line in lines)).encode("cp866")
-    result = subprocess.run([ftn_tool(), "new-netmail", netmail], input=description, capture_output=True)
+    result = subprocess.run([test_tool("ftn_tool"), "new-netmail", netmail], input=description, capture_output=True)
     if result.returncode != 0:
         raise RuntimeError("ftn_tool new-netmail failed: %s" % result.stderr)
 
