@@ -12,17 +12,13 @@ import subprocess
 import sys
 import tempfile
 
+from checks import Checks
+
 BIN_DIR = os.environ["ARBOLET_BIN_DIR"]
 PROGRAM = os.path.join(BIN_DIR, "arbolet")
 BUILT_RESOURCES = os.path.join(BIN_DIR, "arbolet.Res")
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message)
+check = Checks()
 
 
 def run(home, *words):
@@ -75,11 +71,7 @@ def main():
     for case, arguments in cases:
         with tempfile.TemporaryDirectory(prefix="arbolet-catalogue-") as home:
             case(home, *arguments)
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    print("OK")
-    return 0
+    return check.finish()
 
 
 if __name__ == "__main__":

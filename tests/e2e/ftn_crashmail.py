@@ -20,7 +20,7 @@ import tempfile
 from arbolet_home import RESOURCES, test_tool
 from checks import Checks
 from crashmail_setup import print_crashmail_log, write_crashmail_prefs
-from mail_readers import parse_msg, parse_pkt
+from mail_readers import ftn_tool_fields, parse_msg, parse_pkt
 from peers import Peers
 
 check = Checks()
@@ -36,17 +36,6 @@ def run(args, stdin=b"", cwd=None):
         print("command failed:", args, result.stdout.decode("cp866", "replace"),
               result.stderr.decode("cp866", "replace"))
     return result
-
-
-def fields(output):
-    """key<TAB>value lines of ftn_tool into a dict of lists."""
-    parsed = {}
-    for line in output.split(b"\n"):
-        if not line:
-            continue
-        key, _, value = line.partition(b"\t")
-        parsed.setdefault(key.decode(), []).append(value)
-    return parsed
 
 
 def write_prefs(root):
@@ -109,7 +98,7 @@ def crashmail_netmail_is_read_by_stored_message(tool, root):
         return
     result = run([tool, "read-msg", os.path.join(dirs["netmail"], names[0])])
     check(result.returncode == 0, "our reader reads crashmail's message")
-    got = fields(result.stdout)
+    got = ftn_tool_fields(result.stdout)
     check(got.get("from") == [b"Link Sysop"], f"From read back: {got.get('from')}")
     check(got.get("to") == [b"Test Sysop"], f"To read back: {got.get('to')}")
     check(got.get("subject") == [b"Netmail test"], f"Subject read back: {got.get('subject')}")

@@ -23,8 +23,9 @@ import threading
 import time
 
 from checks import Checks
-from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, area_crc, catalogue_text, diz, dos_rounded,
-                         local_seconds, make_arj, make_file, make_zip, parse_store, read_lines, set_mtime)
+from gen_support import (DAY, DEFAULT_DESCRIPTION, GenHome, archive_with, area_crc, catalogue_text, diz,
+                         dos_rounded, local_seconds, make_arj, make_file, make_zip, parse_store, read_lines,
+                         set_mtime)
 from mail_readers import parse_pkt
 from peers import Peers
 
@@ -130,17 +131,7 @@ def patch_arj_names(path, old, new):
 def make_lzh(path, members, level=None):
     """An lzh made by lha from (name, bytes) members; lha's own header level
     (2) unless one is given."""
-    work = path + ".parts"
-    os.makedirs(work)
-    try:
-        for name, data in members:
-            make_file(os.path.join(work, name), data)
-        command = "a" if level is None else "a%d" % level
-        subprocess.run(["lha", command, os.path.abspath(path), *[n for n, _ in members]], cwd=work,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    finally:
-        shutil.rmtree(work)
-    return path
+    return archive_with(["lha", "a" if level is None else "a%d" % level], path, members)
 
 
 def packets_text(home):

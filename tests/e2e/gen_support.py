@@ -86,20 +86,27 @@ def make_zip(path, members, mtime=None):
     return path
 
 
-def make_arj(path, members, mtime=None):
-    """An arj made by the arj archiver (`arj a -2d`) from (name, bytes) members."""
+def archive_with(words, path, members):
+    """An archive made by a real archiver from (name, bytes) members: they
+    are written to a work directory, where `words`, the archive's path and
+    the members' names run."""
     work = path + ".parts"
     os.makedirs(work)
     try:
         for name, data in members:
-            with open(os.path.join(work, name), "wb") as f:
-                f.write(data)
-        result = subprocess.run(["arj", "a", "-2d", os.path.abspath(path), *[n for n, _ in members]],
+            make_file(os.path.join(work, name), data)
+        result = subprocess.run([*words, os.path.abspath(path), *[n for n, _ in members]],
                                 cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if result.returncode != 0:
-            raise RuntimeError("arj a failed: " + result.stderr.decode("latin-1"))
+            raise RuntimeError("%s failed: %s" % (" ".join(words), result.stderr.decode("latin-1")))
     finally:
         shutil.rmtree(work)
+    return path
+
+
+def make_arj(path, members, mtime=None):
+    """An arj made by the arj archiver (`arj a -2d`) from (name, bytes) members."""
+    archive_with(["arj", "a", "-2d"], path, members)
     if mtime is not None:
         set_mtime(path, mtime)
     return path

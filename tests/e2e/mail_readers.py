@@ -23,6 +23,17 @@ def kludges(lines):
             for line in lines if line.startswith(b"\x01")}
 
 
+def ftn_tool_fields(output):
+    """What the tests' ftn_tool prints of a message it read (key<TAB>value
+    lines) as {key: [values]}."""
+    parsed = {}
+    for line in output.split(b"\n"):
+        if line:
+            key, _, value = line.partition(b"\t")
+            parsed.setdefault(key.decode(), []).append(value)
+    return parsed
+
+
 def parse_msg(data):
     """A stored message: header fields, its lines, kludges by name, body lines."""
     header = data[:190]

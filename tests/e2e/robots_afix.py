@@ -30,7 +30,7 @@ from arbolet_home import test_tool
 from checks import Checks
 from crashmail_setup import print_logs
 from gen_support import catalogue_text
-from mail_readers import parse_msg, parse_pkt
+from mail_readers import ftn_tool_fields, parse_msg, parse_pkt
 from peers import Peers
 from robots_support import RobotHome, crashmail, crashmail_node, crashwrite, full_address, msg_numbers, read_echoes
 
@@ -46,12 +46,7 @@ def read_back(path):
     """The message as our reader reads it: {key: [values]}."""
     result = subprocess.run([test_tool("ftn_tool"), "read-msg", path], capture_output=True)
     check(result.returncode == 0, f"our reader reads {path}")
-    fields = {}
-    for line in result.stdout.split(b"\n"):
-        if line:
-            key, _, value = line.partition(b"\t")
-            fields.setdefault(key.decode(), []).append(value)
-    return fields
+    return ftn_tool_fields(result.stdout)
 
 
 def requests(dirs):
