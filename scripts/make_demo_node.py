@@ -156,28 +156,16 @@ AutoCreate       {home}/files/fileecho
 """)
 
 last_scan = time.strftime("%d %b %y  %H:%M:%S", time.localtime(now - 86400))
-write("FileArea.Ctl", f""";
+# The areas: name, directory under files/, group.
+AREAS = [("Программы", "soft", "SOFT"), ("Музыка", "music", "MEDIA"), ("Тексты", "texts", "TEXT")]
+write("FileArea.Ctl", "".join(f""";
 [FileArea]
-Name                'Программы'
-DLPath              {home}/files/soft/
-FileList            {home}/files/soft/files.bbs
-Group               SOFT
+Name                '{name}'
+DLPath              {home}/files/{directory}/
+FileList            {home}/files/{directory}/files.bbs
+Group               {group}
 ;#LastScan          '{last_scan}'
-;
-[FileArea]
-Name                'Музыка'
-DLPath              {home}/files/music/
-FileList            {home}/files/music/files.bbs
-Group               MEDIA
-;#LastScan          '{last_scan}'
-;
-[FileArea]
-Name                'Тексты'
-DLPath              {home}/files/texts/
-FileList            {home}/files/texts/files.bbs
-Group               TEXT
-;#LastScan          '{last_scan}'
-;
+""" for name, directory, group in AREAS) + """;
 ;#[FileEcho]
 ;#EchoTag           'DEMO.SOFT'
 ;#Area              'Программы'
