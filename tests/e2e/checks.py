@@ -6,10 +6,14 @@ class Checks:
     def __init__(self):
         self.failures = []
 
-    def __call__(self, condition, what):
+    def __call__(self, condition, what, shown=None):
+        """Counts a failed `condition` under `what`; `shown` (the screen, say)
+        is printed with the failure."""
         if not condition:
             self.failures.append(what)
             print("FAIL:", what)
+            if shown:
+                print(shown)
         return condition
 
     def finish(self, name=None):

@@ -1,22 +1,14 @@
 """What the end-to-end scripts of the interactive mode share: the checks
-they count (`failures`, `check`), menu texts without their hot-letter marks
+they count (`check`), menu texts without their hot-letter marks
 (`plain`), the way past the About window, and the run of a script's steps
 with its verdict (`run_steps`)."""
 
 import sys
 
+from checks import Checks
 from peers import Peers
 
-failures = []
-
-
-def check(condition, what, screen=None):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-        if screen:
-            print(screen)
-    return condition
+check = Checks()
 
 
 def plain(text):
@@ -40,4 +32,4 @@ def run_steps(steps, peers=None, what="every step (each runs arbolet in tmux)"):
         sys.exit(peers.verdict(0))
     for name in sys.argv[1:] or steps:
         steps[name]()
-    sys.exit(peers.verdict(len(failures)))
+    sys.exit(peers.verdict(len(check.failures)))
