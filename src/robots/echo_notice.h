@@ -1,7 +1,8 @@
 #pragma once
-// The notices of the file-echo robots: netmail to the node's own sysop and
-// to the links that asked for notices, when an echo came or went. They go
-// out as packets in the inbound directory, for the node's tosser to route.
+// The notices of the file-echo robots and of the TIC run: netmail to the
+// node's own sysop and to the links that asked for notices, when an echo
+// came or went, or a link became an uplink of one. They go out as packets
+// in the inbound directory, for the node's tosser to route.
 
 #include <string>
 #include <string_view>

@@ -8,12 +8,12 @@
 #include "config/config.h"
 #include "config/echo_area_name.h"
 #include "platform/file_system.h"
+#include "robots/echo_notice.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "text/error.h"
-#include "tic/tic_notice.h"
 
 namespace arbolet {
 namespace {
@@ -55,7 +55,7 @@ FileEcho& AutoCreateEcho(const Config& config, AreaBase& base, std::string_view 
   if (!created) throw Error(FormatText(1126, {tag}));  // the caller looked the tag up first
   LogLine(FormatText(1060, {link.Address.ToText(), tag}), kLogFileOnly);
   LogLine(FormatText(1061, {*name}), kLogFileOnly);
-  PostNotice(config, "New file echo", FormatText(1062, {link.Address.ToText()}), tag);
+  PostEchoNotice(config, {"New file echo", FormatText(1062, {link.Address.ToText()}), std::string(tag)});
   return *created;
 }
 

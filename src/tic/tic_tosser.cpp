@@ -12,6 +12,7 @@
 #include "platform/disk_sync.h"
 #include "platform/file_system.h"
 #include "platform/replacement_file.h"
+#include "robots/echo_notice.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
@@ -21,7 +22,6 @@
 #include "text/case_table.h"
 #include "text/error.h"
 #include "tic/auto_create_echo.h"
-#include "tic/tic_notice.h"
 #include "tic/tic_reject.h"
 
 namespace arbolet {
@@ -154,7 +154,7 @@ FileEcho* TicTosser::FindSendersEcho(const TicFile& tic, const std::string& tic_
     base_.Modified = true;
     LogLine(FormatText(1095, {address, echo->EchoTag}), kLogFileOnly);
     SaveBaseNow();
-    PostNotice(config_, "New uplink", FormatText(1096, {address}), echo->EchoTag);
+    PostEchoNotice(config_, {"New uplink", FormatText(1096, {address}), echo->EchoTag});
   }
   return echo;
 }
