@@ -25,6 +25,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+template <typename Integer>
+Integer ParseWhole(std::string_view text) {
+  Integer value = 0;
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return value;
+}
+
 }  // namespace
 
 std::size_t WordCount(std::string_view text, std::string_view delimiters) {
@@ -98,15 +109,9 @@ std::string_view TrimControls(std::string_view text) {
   return text;
 }
 
-std::int32_t ParseInteger(std::string_view text) {
-  std::int32_t value = 0;
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
-}
+std::int32_t ParseInteger(std::string_view text) { return ParseWhole<std::int32_t>(text); }
+
+std::int64_t ParseLongInteger(std::string_view text) { return ParseWhole<std::int64_t>(text); }
 
 bool ParseBool(std::string_view text) {
   for (std::string_view word : {"Yes", "Y", "True", "T", "1"})

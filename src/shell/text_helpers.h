@@ -48,6 +48,8 @@ std::string_view TrimControls(std::string_view text);
 // A decimal whole number with an optional sign, the whole text; anything
 // else raises ConvertError "'<text>' is not a valid integer value".
 std::int32_t ParseInteger(std::string_view text);
+// The same for a number of 64 bits, such as the size of a file.
+std::int64_t ParseLongInteger(std::string_view text);
 
 // Yes/Y/True/T/1 and No/N/False/F/0 in any letter case. Anything else raises
 // ConvertError with catalogue text 550 formatted with the text.

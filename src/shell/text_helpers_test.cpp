@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "shell/test_catalogue.h"
 #include "text/cp866_literal.h"
@@ -83,6 +84,44 @@ TEST(StripComment, DropsLeadingMarkCommentAndOuterControls) {
       {"Key\tvalue\t;comment", "Key\tvalue"},
   };
   for (const Case& c : cases) EXPECT_EQ(StripComment(c.line), c.stripped) << c.line;
+}
+
+// Both widths read the same texts; only the range differs.
+TEST(ParseInteger, TakesTheWholeTextWithAnOptionalSignInItsRange) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::int32_t> narrow;  // nothing: refused
+    std::optional<std::int64_t> wide;
+  };
+  const Case cases[] = {
+      {"0", 0, 0},
+      {"+17", 17, 17},
+      {"-17", -17, -17},
+      {"2147483647", 2147483647, 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min(), -2147483648LL},
+      {"2147483648", std::nullopt, 2147483648LL},
+      {"5000000000", std::nullopt, 5000000000LL},
+      {"9223372036854775807", std::nullopt, std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {"12k", std::nullopt, std::nullopt},
+      {" 12", std::nullopt, std::nullopt},
+      {"12 ", std::nullopt, std::nullopt},
+  };
+  const auto outcome = [](auto parse, std::string_view text) -> std::optional<std::int64_t> {
+    try {
+      return parse(text);
+    } catch (const ConvertError& error) {
+      EXPECT_EQ(error.Text(), "'" + std::string(text) + "' is not a valid integer value");
+      return std::nullopt;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(outcome(ParseInteger, c.text), c.narrow);
+    EXPECT_EQ(outcome(ParseLongInteger, c.text), c.wide);
+  }
 }
 
 TEST(ParseBool, TakesTheTenWordsInAnyCase) {
