@@ -11,6 +11,7 @@
 #include "shell/wildcard.h"
 #include "text/case_table.h"
 #include "text/error.h"
+#include "text/split_lines.h"
 
 namespace arbolet {
 namespace {
@@ -31,13 +32,8 @@ std::optional<std::string> FlowLineFile(std::string_view line) {
 
 std::vector<std::string> SplitFlowLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : SplitLines(bytes))
     if (!line.empty()) lines.emplace_back(line);
-  }
   return lines;
 }
 

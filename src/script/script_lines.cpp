@@ -1,6 +1,7 @@
 #include "script/script_lines.h"
 
 #include "shell/text_helpers.h"
+#include "text/split_lines.h"
 
 namespace arbolet {
 
@@ -8,13 +9,7 @@ namespace {
 
 template <typename Take>
 void ForEachLine(std::string_view contents, Take take) {
-  while (!contents.empty()) {
-    const std::size_t end = contents.find('\n');
-    std::string_view line = contents.substr(0, end);
-    contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    take(line.substr(0, kMaxScriptLineLength));
-  }
+  for (std::string_view line : SplitLines(contents)) take(line.substr(0, kMaxScriptLineLength));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "text/case_table.h"
+#include "text/split_lines.h"
 
 namespace arbolet {
 
@@ -30,21 +31,6 @@ std::optional<std::string> HeaderName(std::string_view line) {
   for (char c : name)
     if (!IsNameChar(c)) return std::nullopt;
   return std::string(name);
-}
-
-// Splits the file into lines without their LF or CR LF. A last line without
-// an end is a line too; the empty rest after a final LF is not.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
 }
 
 std::string TextValue(std::string_view raw) {

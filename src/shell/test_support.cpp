@@ -9,6 +9,7 @@
 
 #include "shell/catalogue.h"
 #include "shell/log.h"
+#include "text/split_lines.h"
 
 namespace arbolet::testing_support {
 
@@ -71,15 +72,7 @@ TestLog::~TestLog() {
 std::vector<std::string> TestLog::Lines() const {
   const std::string text = dir_.Read("test.Log").substr(opening_size_);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
+  for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
   return lines;
 }
 

@@ -1,6 +1,5 @@
 #include "tic/tic_file.h"
 
-#include <charconv>
 #include <string>
 
 #include "config/config.h"
@@ -13,6 +12,7 @@
 #include "shell/time_helpers.h"
 #include "text/case_table.h"
 #include "text/error.h"
+#include "text/split_lines.h"
 
 namespace arbolet {
 namespace {
@@ -85,16 +85,6 @@ std::uint32_t ReadCrc(std::string_view value) {
   return crc;
 }
 
-std::int64_t ReadSize(std::string_view text) {
-  std::int64_t value = 0;
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
-  return value;
-}
-
 std::string_view FirstWord(std::string_view value) {
   std::size_t end = 0;
   while (end < value.size() && !IsBlank(value[end])) ++end;
@@ -135,7 +125,7 @@ void Apply(TicFile& tic, Key key, std::string_view value, const TicWarning& warn
     case Key::kCreated: SetText(tic.Created, value); break;
     case Key::kPw: tic.Pw = std::string(value); break;
     case Key::kCrc: tic.Crc = ReadCrc(value); break;
-    case Key::kSize: tic.Size = ReadSize(value); break;
+    case Key::kSize: tic.Size = ParseLongInteger(value); break;
     case Key::kDate: SetText(tic.Date, value); break;
     case Key::kRelease: SetText(tic.Release, value); break;
     case Key::kAuthor: SetText(tic.Author, value); break;
@@ -201,13 +191,7 @@ void LogTicWarning(int text, std::string_view argument) { LogLine(FormatText(tex
 
 TicFile ParseTic(std::string_view bytes, const FtnAddress& primary, const TicWarning& warn) {
   TicFile tic;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ReadLine(tic, line, warn);
-  }
+  for (std::string_view line : SplitLines(bytes)) ReadLine(tic, line, warn);
   if (tic.To.Zone == 0) tic.To = primary;
   return tic;
 }

@@ -2,25 +2,14 @@
 
 #include <optional>
 
+#include "text/split_lines.h"
+
 namespace arbolet::tui {
 
 namespace {
 
 constexpr std::string_view kSignature = "AHLP";
 constexpr std::uint16_t kVersion = 1;
-
-std::vector<std::string_view> SourceLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 bool IsNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
@@ -37,7 +26,7 @@ class Compiler {
 
   void Run(std::string_view source) {
     int number = 0;
-    for (std::string_view line : SourceLines(source)) {
+    for (std::string_view line : SplitLines(source)) {
       ++number;
       if (!line.empty() && line.front() == ';') continue;
       if (line.starts_with(".topic")) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "text/split_lines.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/editor.h"
@@ -176,15 +177,10 @@ class LayoutLine {
 std::vector<LayoutLine> ReadLines(std::string_view text) {
   std::vector<LayoutLine> lines;
   int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : SplitLines(text)) {
     ++number;
     const std::size_t first = line.find_first_not_of(" \t");
     if (first != std::string_view::npos && line[first] != ';') lines.emplace_back(line, number);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
   }
   return lines;
 }
