@@ -6,28 +6,19 @@
 #include "config/text_lines.h"
 #include "filebase/echo_import.h"
 #include "filebase/foreign_text.h"
+#include "filebase/import_source.h"
 #include "ftn/ftn_address.h"
-#include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/text_helpers.h"
 #include "shell/user_interface.h"
 #include "text/case_table.h"
-#include "text/error.h"
 
 namespace arbolet {
 namespace {
 
 constexpr int kStep = 3;
 constexpr int kWarning = 4;
-
-std::string ReadOrRefuse(std::string_view path) {
-  try {
-    return platform::ReadWholeFile(path);
-  } catch (const IoError&) {
-    throw Error(FormatText(402, {path}));
-  }
-}
 
 class ControlFileImport {
  public:
@@ -80,7 +71,7 @@ class ControlFileImport {
 }  // namespace
 
 ImportCounts ImportEchoControlFile(const Config& config, AreaBase& base, std::string_view path, UserInterface& ui) {
-  const std::string contents = ReadOrRefuse(path);
+  const std::string contents = ReadImportSource(path);
   const std::string start = FormatText(457, {path});
   LogLine(start, kStep);
   ControlFileImport import(config, base);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filebase/import_source.h"
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
@@ -12,14 +13,6 @@ namespace arbolet {
 namespace {
 
 constexpr int kWarning = 4;
-
-std::string ReadOrRefuse(std::string_view path) {
-  try {
-    return platform::ReadWholeFile(path);
-  } catch (const IoError&) {
-    throw Error(FormatText(402, {path}));
-  }
-}
 
 }  // namespace
 
@@ -36,8 +29,8 @@ void ForEachIndexedRecord(std::string_view database, const IndexedDatabaseLayout
                           UserInterface& ui, ImportCounts& counts,
                           const std::function<void(const ByteReader& record)>& visit) {
   const std::string index_path = IndexPathOf(database);
-  const std::string records = ReadOrRefuse(database);
-  const std::string index = ReadOrRefuse(index_path);
+  const std::string records = ReadImportSource(database);
+  const std::string index = ReadImportSource(index_path);
   const ByteReader data(records);
   const ByteReader entries(index);
   if (entries.Size() % layout.IndexRecordSize != 0) LogLine(FormatText(1293, {index_path}), kWarning);
