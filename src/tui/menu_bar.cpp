@@ -120,6 +120,15 @@ void MenuBar::CloseBoxes(std::size_t keep) {
   DrawView();
 }
 
+void MenuBar::DropBox(Program& program, const Menu& items, Point corner) {
+  auto box = std::make_unique<MenuBox>(Rect(corner, corner + MenuBox::SizeFor(items)), items, *this);
+  int first = 0;
+  while (first < static_cast<int>(items.size()) && items[static_cast<std::size_t>(first)].IsSeparator()) ++first;
+  box->SetCurrent(first);
+  MenuBox* raw = program.Insert(std::move(box));
+  levels_.push_back({&items, first, raw});
+}
+
 void MenuBar::OpenTitle(int title) {
   CloseBoxes(0);
   current_title_ = title;
@@ -131,13 +140,7 @@ void MenuBar::OpenTitle(int title) {
   // The box's own blank column lies under the title's leading blank.
   const Point at = MakeGlobal({TitleX(title) - 1, 1});
   const int x = std::max(0, std::min(at.x, program->Size().x - size.x));
-  auto box = std::make_unique<MenuBox>(Rect({x, at.y}, Point{x, at.y} + size), item.submenu, *this);
-  int first = 0;
-  while (first < static_cast<int>(item.submenu.size()) && item.submenu[static_cast<std::size_t>(first)].IsSeparator())
-    ++first;
-  box->SetCurrent(first);
-  MenuBox* raw = program->Insert(std::move(box));
-  levels_.push_back({&item.submenu, first, raw});
+  DropBox(*program, item.submenu, {x, at.y});
 }
 
 void MenuBar::OpenSubmenu() {
@@ -149,13 +152,7 @@ void MenuBar::OpenSubmenu() {
   const Point corner = parent.box->Origin() + Point{4, parent.current + 1};
   const int x = std::max(0, std::min(corner.x, program->Size().x - size.x));
   const int y = std::max(0, std::min(corner.y, program->Size().y - size.y));
-  auto box = std::make_unique<MenuBox>(Rect({x, y}, Point{x, y} + size), item.submenu, *this);
-  int first = 0;
-  while (first < static_cast<int>(item.submenu.size()) && item.submenu[static_cast<std::size_t>(first)].IsSeparator())
-    ++first;
-  box->SetCurrent(first);
-  MenuBox* raw = program->Insert(std::move(box));
-  levels_.push_back({&item.submenu, first, raw});
+  DropBox(*program, item.submenu, {x, y});
 }
 
 void MenuBar::MoveItem(int direction) {

@@ -42,6 +42,9 @@ class MenuBar : public View {
   void RunSession(int title);
   void OpenTitle(int title);
   void OpenSubmenu();
+  // Opens a box of `items` with its top left corner at `corner` (in the
+  // program's coordinates), the first item that is no separator current.
+  void DropBox(Program& program, const Menu& items, Point corner);
   void CloseBoxes(std::size_t keep);
   void MoveItem(int direction);
   void MoveTitle(int direction);
