@@ -198,32 +198,7 @@ TEST(ConfigKeys, LookupIgnoresLetterCaseAndKnowsNoTempPath) {
   for (const ConfigSection& section : table.Sections) EXPECT_EQ(FindKey(table, section.Name, "TempPath"), nullptr);
 }
 
-class ConfigKeysTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing_support::OpenBuiltCatalogue();
-    setenv("ARBOLET_HOME", home_.Path().c_str(), 1);
-    SetBaseAddress({});
-  }
-  void TearDown() override {
-    unsetenv("ARBOLET_HOME");
-    SetBaseAddress({});
-  }
-
-  std::string Error(int number, std::initializer_list<FormatArg> args = {}) { return FormatText(number, args); }
-
-  // "! arbolet.Cfg (n) message" followed by "> line".
-  void ExpectLineError(int line_number, const std::string& message, const std::string& line) {
-    const std::string head =
-        "! " + home_.File("arbolet.Cfg") + " (" + std::to_string(line_number) + ") " + message;
-    EXPECT_TRUE(log_.Has(head.substr(0, 255))) << head;
-    // The log cuts its lines to 255 characters.
-    EXPECT_TRUE(log_.Has(("> " + line).substr(0, 255))) << line;
-  }
-
-  TempDir home_;
-  TestLog log_;
-};
+class ConfigKeysTest : public testing_support::ConfigFileTest {};
 
 // The program's table with two keys of this test's own, held in fields
 // that the file does not carry: a switch in Files.Bbs between BAK_Level and

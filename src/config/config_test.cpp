@@ -19,39 +19,14 @@ using testing_support::LongDirectory;
 using testing_support::TempDir;
 using testing_support::TestLog;
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public testing_support::ConfigFileTest {
  protected:
-  void SetUp() override {
-    testing_support::OpenBuiltCatalogue();
-    setenv("ARBOLET_HOME", home_.Path().c_str(), 1);
-    SetBaseAddress({});
-  }
-  void TearDown() override {
-    unsetenv("ARBOLET_HOME");
-    SetBaseAddress({});
-  }
-
   // Loads the text as a configuration file.
   Config LoadText(const std::string& text) {
     Config config;
     config.Load(home_.Write("arbolet.Cfg", text));
     return config;
   }
-
-  std::string Error(int number, std::initializer_list<FormatArg> args = {}) {
-    return FormatText(number, args);
-  }
-
-  // "! arbolet.Cfg (n) message" followed by "> line".
-  void ExpectLineError(int line_number, const std::string& message, const std::string& line) {
-    const std::string head = "! " + home_.File("arbolet.Cfg") + " (" + std::to_string(line_number) + ") " + message;
-    EXPECT_TRUE(log_.Has(head.substr(0, 255))) << head;
-    // The log cuts its lines to 255 characters.
-    EXPECT_TRUE(log_.Has(("> " + line).substr(0, 255))) << line;
-  }
-
-  TempDir home_;
-  TestLog log_;
 };
 
 TEST_F(ConfigTest, MissingKeysKeepConstructorValuesNotNewFileDefaults) {

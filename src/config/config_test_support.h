@@ -1,19 +1,52 @@
 #pragma once
-// What the tests of the configuration files share: paths of a chosen
-// length, and random texts of the kinds the files must carry back (the
+// What the tests of the configuration files share: a fixture for the main
+// configuration file, paths of a chosen length, and random texts of the kinds the files must carry back (the
 // values near the 255-character limit, quotes, ";", Cyrillic) and of the
 // kinds they cannot (blanks at the ends, comments, line feeds, headers).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "ftn/ftn_address.h"
 #include "platform/file_system.h"
+#include "shell/catalogue.h"
 #include "shell/test_support.h"
 
 namespace arbolet::testing_support {
+
+// A program directory (ARBOLET_HOME) for arbolet.Cfg, the built catalogue,
+// a log to read back, and no base address before and after each test.
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OpenBuiltCatalogue();
+    setenv("ARBOLET_HOME", home_.Path().c_str(), 1);
+    SetBaseAddress({});
+  }
+  void TearDown() override {
+    unsetenv("ARBOLET_HOME");
+    SetBaseAddress({});
+  }
+
+  std::string Error(int number, std::initializer_list<FormatArg> args = {}) { return FormatText(number, args); }
+
+  // "! arbolet.Cfg (n) message" followed by "> line".
+  void ExpectLineError(int line_number, const std::string& message, const std::string& line) {
+    const std::string head = "! " + home_.File("arbolet.Cfg") + " (" + std::to_string(line_number) + ") " + message;
+    EXPECT_TRUE(log_.Has(head.substr(0, 255))) << head;
+    // The log cuts its lines to 255 characters.
+    EXPECT_TRUE(log_.Has(("> " + line).substr(0, 255))) << line;
+  }
+
+  TempDir home_;
+  TestLog log_;
+};
 
 // `prefix` continued with "/" and components of "d" until it is `length`
 // characters long (at least 2 more than `prefix`).
