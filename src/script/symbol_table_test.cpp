@@ -6,6 +6,7 @@
 
 #include "text/cp866_literal.h"
 #include "text/error.h"
+#include "text/test_error_text.h"
 
 namespace arbolet {
 namespace {
@@ -17,14 +18,7 @@ constexpr std::string_view kWrongType = " не того типа"_oem;
 constexpr std::string_view kTooMany = "CreateFunction: слишком много фоpмальных паpаметpов"_oem;
 constexpr std::string_view kUnknownType = "CreateFunction: неизвестный тип фоpмального паpаметpа"_oem;
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.Text();
-  }
-  return "no error";
-}
+using testing_support::ErrorOf;
 
 Value Twice(std::span<const Value> args) { return Value::OfInteger(args[0].Integer() * 2); }
 

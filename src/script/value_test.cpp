@@ -8,6 +8,7 @@
 
 #include "text/cp866_literal.h"
 #include "text/error.h"
+#include "text/test_error_text.h"
 
 namespace arbolet {
 namespace {
@@ -15,14 +16,7 @@ namespace {
 constexpr std::string_view kErrorA = "Несовместимые типы в выpажении"_oem;
 constexpr std::string_view kErrorB = "Непpиводимые типы в выpажении"_oem;
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.Text();
-  }
-  return "no error";
-}
+using testing_support::ErrorOf;
 
 TEST(Value, FloatsBecomeIntegersRoundingHalvesAwayFromZero) {
   const struct {

@@ -14,6 +14,7 @@
 #include "shell/test_support.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
+#include "text/test_error_text.h"
 
 namespace arbolet {
 namespace {
@@ -117,12 +118,7 @@ class CheckDirectoryTest : public ::testing::Test {
   void TearDown() override { SetUserInterface(nullptr); }
 
   std::string ErrorOf(std::string_view directory, DirectoryCheck check) {
-    try {
-      CheckDirectory(directory, check);
-    } catch (const Error& error) {
-      return error.Text();
-    }
-    return "no error";
+    return testing_support::ErrorOf([&] { CheckDirectory(directory, check); });
   }
 
   TestCatalogue catalogue_;
