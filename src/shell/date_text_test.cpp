@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "shell/test_dos_time.h"
+
 namespace arbolet {
 namespace {
 
-std::uint32_t DosTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return static_cast<std::uint32_t>(year - 1980) << 25 | static_cast<std::uint32_t>(month) << 21 |
-         static_cast<std::uint32_t>(day) << 16 | static_cast<std::uint32_t>(hour) << 11 |
-         static_cast<std::uint32_t>(minute) << 5 | static_cast<std::uint32_t>(second / 2);
-}
+using testing_support::DosTime;
 
 TEST(DateText, DayMonthAbbreviationAndTwoDigitYear) {
   struct Case {
