@@ -4,21 +4,13 @@
 
 #include <string>
 
+#include "ftn/ftn_test_bytes.h"
 #include "text/error.h"
 
 namespace arbolet {
 namespace {
 
-platform::LocalTime Time(int year, int month, int day, int hour, int minute, int second) {
-  platform::LocalTime t;
-  t.Year = year;
-  t.Month = month;
-  t.Day = day;
-  t.Hour = hour;
-  t.Minute = minute;
-  t.Second = second;
-  return t;
-}
+using test::Time;
 
 void ExpectSameTime(const platform::LocalTime& a, const platform::LocalTime& b, const std::string& what) {
   EXPECT_EQ(a.Year, b.Year) << what;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the ftn tests: golden bytes built by hand, and scratch
-// directories.
+// Helpers of the ftn tests: golden bytes built by hand, local times, and
+// scratch directories.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +33,8 @@ inline std::string Field(std::string_view text, std::size_t width) {
   return field;
 }
 
-inline std::int64_t Stamp(int year, int month, int day, int hour, int minute, int second) {
+// A local time of the calendar, field by field.
+inline platform::LocalTime Time(int year, int month, int day, int hour, int minute, int second) {
   platform::LocalTime t;
   t.Year = year;
   t.Month = month;
@@ -41,7 +42,12 @@ inline std::int64_t Stamp(int year, int month, int day, int hour, int minute, in
   t.Hour = hour;
   t.Minute = minute;
   t.Second = second;
-  return platform::FromLocalTime(t);
+  return t;
+}
+
+// The seconds of that local time.
+inline std::int64_t Stamp(int year, int month, int day, int hour, int minute, int second) {
+  return platform::FromLocalTime(Time(year, month, day, hour, minute, second));
 }
 
 // A fresh empty directory under the system's temporary directory, removed
