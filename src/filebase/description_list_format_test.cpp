@@ -10,6 +10,7 @@
 
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
+#include "filebase/description_list_test_support.h"
 #include "filebase/description_list_writer.h"
 #include "filebase/file_entry_operations.h"
 #include "shell/catalogue.h"
@@ -18,38 +19,9 @@
 namespace arbolet {
 namespace {
 
-struct Settings {
-  int Formatting = 0;
-  bool UseDLC = false;
-  bool AlignDLC = false;
-  int FileNameApi = 0;
-};
+using Settings = testing_support::ListLayout;
 
-class ListFormatTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing_support::OpenBuiltCatalogue();
-    SetCurrentConfig(&config_);
-  }
-  void TearDown() override { SetCurrentConfig(nullptr); }
-
-  void Apply(const Settings& settings) {
-    config_.Formatting = static_cast<std::uint8_t>(settings.Formatting);
-    config_.UseDLC = settings.UseDLC;
-    config_.AlignDLC = settings.AlignDLC;
-    config_.FileNameApi = static_cast<std::uint8_t>(settings.FileNameApi);
-  }
-
-  // Reads as ReadList does: parse, then tidy every entry.
-  static DescriptionList Read(const std::string& contents) {
-    DescriptionList list;
-    ReadDescriptionList(contents, list);
-    for (const auto& entry : list.All()) Tidy(*entry);
-    return list;
-  }
-
-  Config config_;
-};
+class ListFormatTest : public testing_support::DescriptionListTest {};
 
 // One entry a line: "NAME [counter]: line | line", a comment as "#: line | line";
 // "@D" stands for the default description.

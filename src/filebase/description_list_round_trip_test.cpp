@@ -13,6 +13,7 @@
 
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
+#include "filebase/description_list_test_support.h"
 #include "filebase/description_list_writer.h"
 #include "filebase/file_entry_operations.h"
 #include "filebase/list_round_trip_check.h"
@@ -25,12 +26,7 @@ namespace {
 
 using testing_support::ListDump;
 
-struct Layout {
-  int Formatting = 0;
-  bool UseDLC = false;
-  bool AlignDLC = false;
-  int FileNameApi = 2;
-};
+using Layout = testing_support::ListLayout;
 
 std::string Describe(const Layout& layout) {
   return "Formatting " + std::to_string(layout.Formatting) + (layout.UseDLC ? " UseDLC" : "") +
@@ -55,28 +51,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-class ListRoundTrip : public ::testing::Test {
+class ListRoundTrip : public testing_support::DescriptionListTest {
  protected:
-  void SetUp() override {
-    testing_support::OpenBuiltCatalogue();
-    SetCurrentConfig(&config_);
-  }
-  void TearDown() override { SetCurrentConfig(nullptr); }
-
-  void Apply(const Layout& layout) {
-    config_.Formatting = static_cast<std::uint8_t>(layout.Formatting);
-    config_.UseDLC = layout.UseDLC;
-    config_.AlignDLC = layout.AlignDLC;
-    config_.FileNameApi = static_cast<std::uint8_t>(layout.FileNameApi);
-  }
-
-  // Reads as ReadList does: parse, then tidy every entry.
-  static DescriptionList Read(const std::string& contents) {
-    DescriptionList list;
-    ReadDescriptionList(contents, list);
-    for (const auto& entry : list.All()) Tidy(*entry);
-    return list;
-  }
 
   // A file entry as the program holds one: named as FileNameApi says, its
   // lines taken through AddLine, tidied.
@@ -125,7 +101,6 @@ class ListRoundTrip : public ::testing::Test {
     return false;
   }
 
-  Config config_;
   testing_support::TestLog log_;
 };
 
