@@ -14,6 +14,7 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "shell/text_helpers.h"
 #include "text/case_table.h"
 #include "text/cp866_literal.h"
 #include "text/error.h"
@@ -147,12 +148,6 @@ void CheckProgramResult(std::int32_t result, std::string_view command, std::stri
   if (result < 0)
     throw Error(FormatText(kCannotStartText, {ProgramOf(command), file, -static_cast<std::int64_t>(result)}));
   if (result > 0) throw Error(FormatText(kExitCodeText, {ProgramOf(command), file, result}));
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Makes the directory a program works in, inside TempPath.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/text_helpers.h"
+
 namespace arbolet {
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 constexpr char kQuote = '"';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -24,7 +20,7 @@ std::optional<ListCounter> ReadListCounter(std::string_view text) {
   std::size_t close = 1;
   while (close < text.size() && (text[close] == ' ' || IsDigit(text[close]))) ++close;
   if (close >= text.size() || text[close] != ']') return std::nullopt;
-  const std::string_view digits = Trimmed(text.substr(1, close - 1));
+  const std::string_view digits = TrimBlanks(text.substr(1, close - 1));
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())

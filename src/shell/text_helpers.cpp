@@ -109,6 +109,12 @@ std::string_view TrimControls(std::string_view text) {
   return text;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::int32_t ParseInteger(std::string_view text) { return ParseWhole<std::int32_t>(text); }
 
 std::int64_t ParseLongInteger(std::string_view text) { return ParseWhole<std::int64_t>(text); }

@@ -44,6 +44,8 @@ std::string StripComment(std::string_view line);
 
 // The text without its leading and trailing characters with codes 0 to 32.
 std::string_view TrimControls(std::string_view text);
+// The text without its leading and trailing blanks (code 32 only).
+std::string_view TrimBlanks(std::string_view text);
 
 // A decimal whole number with an optional sign, the whole text; anything
 // else raises ConvertError "'<text>' is not a valid integer value".

@@ -86,6 +86,25 @@ TEST(StripComment, DropsLeadingMarkCommentAndOuterControls) {
   for (const Case& c : cases) EXPECT_EQ(StripComment(c.line), c.stripped) << c.line;
 }
 
+TEST(Trim, ControlsGoWithTrimControlsOnlyBlanksWithTrimBlanks) {
+  struct Case {
+    std::string_view text, controls, blanks;
+  };
+  const Case cases[] = {
+      {"  a b  ", "a b", "a b"},
+      {"\t a\r\n", "a", "\t a\r\n"},
+      {" \ta\t ", "a", "\ta\t"},
+      {"   ", "", ""},
+      {"", "", ""},
+      {"x", "x", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(TrimControls(c.text), c.controls);
+    EXPECT_EQ(TrimBlanks(c.text), c.blanks);
+  }
+}
+
 // Both widths read the same texts; only the range differs.
 TEST(ParseInteger, TakesTheWholeTextWithAnOptionalSignInItsRange) {
   struct Case {
