@@ -31,6 +31,13 @@ AnnouncedFile Record(std::string name, std::uint32_t crc, std::int64_t date = 0)
 
 std::uint32_t Crc32Of(const FileArea& area) { return MakeAnnouncedFile(area, FileEntry()).AreaCrc; }
 
+// A record of the older store, which kept the first 12 characters of a name.
+AnnouncedFile CutRecord(std::string name, const FileArea& area, std::int64_t date) {
+  AnnouncedFile record = Record(std::move(name), Crc32Of(area), date);
+  record.Cut = true;
+  return record;
+}
+
 TEST(AnnouncedFile, KeyIsTheWholeNameFileSecondsAndAreaNameCrc) {
   const FileArea area("123456789");
   const AnnouncedFile file = MakeAnnouncedFile(area, Entry("ARBOLET-2.20-LINUX.TAR.GZ", LocalSeconds(3, 4, 2025, 5, 6)));
@@ -110,9 +117,7 @@ TEST(AnnounceStore, ARecordOfAnOlderStoreStandsForTheLongNameOfItsDate) {
   AnnounceStore store;
   const FileArea area("Soft");
   const std::int64_t announced = LocalSeconds(1, 6, 2026, 12);
-  AnnouncedFile old = Record("nodelist_202", Crc32Of(area), announced);
-  old.Cut = true;
-  store.Insert(old);
+  store.Insert(CutRecord("nodelist_202", area, announced));
   store.Modified = false;
   EXPECT_FALSE(store.RecordIfNew(MakeAnnouncedFile(area, Entry("nodelist_2026_355.zip", announced))));
   EXPECT_FALSE(store.Modified);
@@ -129,12 +134,8 @@ TEST(AnnounceStore, ForgettingALongNameForgetsTheOlderStoresRecordOfIt) {
   AnnounceStore store;
   const FileArea area("Soft");
   const std::int64_t announced = LocalSeconds(1, 6, 2026, 12);
-  AnnouncedFile old = Record("nodelist_202", Crc32Of(area), announced);
-  old.Cut = true;
-  store.Insert(old);
-  AnnouncedFile other = Record("othername_12", Crc32Of(area), announced);
-  other.Cut = true;
-  store.Insert(other);
+  store.Insert(CutRecord("nodelist_202", area, announced));
+  store.Insert(CutRecord("othername_12", area, announced));
   store.Forget(area, Entry("nodelist_2026_999.zip", announced + 60));  // not its date
   EXPECT_EQ(store.Count(), 2u);
   store.Forget(area, Entry("nodelist_2026_355.zip", announced));
