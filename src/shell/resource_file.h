@@ -43,13 +43,9 @@ namespace arbolet {
 
 // A line of a resource file that breaks its layout. Text() is the reason
 // alone; Line() is the 1-based line number.
-class ResourceFileError : public Error {
+class ResourceFileError : public SourceLineError {
  public:
-  ResourceFileError(int line, std::string reason) : Error(std::move(reason)), line_(line) {}
-  int Line() const { return line_; }
-
- private:
-  int line_;
+  using SourceLineError::SourceLineError;
 };
 
 class ResourceFile {

@@ -27,6 +27,18 @@ class ConvertError : public Error {
   using Error::Error;
 };
 
+// A line of a text that a reader parses (a resource file, a help source, a
+// layout) breaks its rules: Text() is the reason alone, Line() the 1-based
+// number of the line, for the reader's caller to name with its file.
+class SourceLineError : public Error {
+ public:
+  SourceLineError(int line, std::string reason) : Error(std::move(reason)), line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
 // A file that cannot be opened, created, read, written or mapped.
 class IoError : public Error {
  public:

@@ -41,13 +41,9 @@
 namespace arbolet::tui {
 
 // A fault in a help source; Line() is 1-based.
-class HelpSourceError : public Error {
+class HelpSourceError : public SourceLineError {
  public:
-  HelpSourceError(int line, std::string reason) : Error(std::move(reason)), line_(line) {}
-  int Line() const { return line_; }
-
- private:
-  int line_;
+  using SourceLineError::SourceLineError;
 };
 
 struct HelpParagraph {

@@ -49,13 +49,10 @@ namespace arbolet::tui {
 class Dialog;
 class MenuBar;
 
-class LayoutError : public Error {
+// A layout line that breaks the layout's rules.
+class LayoutError : public SourceLineError {
  public:
-  LayoutError(int line, std::string reason) : Error(std::move(reason)), line_(line) {}
-  int Line() const { return line_; }
-
- private:
-  int line_;
+  using SourceLineError::SourceLineError;
 };
 
 std::unique_ptr<Dialog> ReadDialogLayout(std::string_view text);
