@@ -1,10 +1,10 @@
 #include "ftn/msgid.h"
 
-#include <cstdio>
 #include <random>
 
 #include "ftn/crc32.h"
 #include "platform/clock.h"
+#include "shell/text_helpers.h"
 
 namespace arbolet {
 
@@ -23,9 +23,7 @@ std::string NewMsgId(const FtnAddress& address) {
   const std::string seed = platform::ShortDateText(now) + " " + platform::LongTimeText(now) + " " +
                            std::to_string(platform::TickCount()) + " " +
                            std::to_string(number(Generator()));
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(Crc32(seed)));
-  return address.ToText() + " " + digits;
+  return address.ToText() + " " + HexText(Crc32(seed), 8, HexLetters::kUpper);
 }
 
 }  // namespace arbolet

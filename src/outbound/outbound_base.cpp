@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "shell/catalogue.h"
 #include "shell/path_helpers.h"
+#include "shell/text_helpers.h"
 #include "text/case_table.h"
 #include "text/error.h"
 
@@ -15,16 +16,7 @@ constexpr std::array<std::string_view, 5> kFlavourExtensions = {"hlo", "flo", "d
 
 // Lower-case hexadecimal digits, at least `digits` of them, as binkd names
 // its files and zone directories.
-std::string Hex(std::uint32_t value, std::size_t digits) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  do {
-    text.insert(text.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
-  return text;
-}
+std::string Hex(std::uint32_t value, std::size_t digits) { return HexText(value, digits, HexLetters::kLower); }
 
 bool IsHexDigits(std::string_view text) {
   for (char c : text)

@@ -129,6 +129,17 @@ bool ParseBool(std::string_view text) {
 
 std::string_view BoolText(bool value) { return value ? "Yes" : "No"; }
 
+std::string HexText(std::uint64_t value, std::size_t digits, HexLetters letters) {
+  const std::string_view symbols = letters == HexLetters::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), symbols[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+  return text;
+}
+
 std::string SignedText(std::int64_t number) {
   if (number == 0) return "0";
   // The magnitude is taken unsigned so that the most negative number keeps

@@ -60,6 +60,10 @@ std::string_view BoolText(bool value);  // "Yes" or "No"
 
 // "+2", "-3", "0".
 std::string SignedText(std::int64_t number);
+// `value` in hexadecimal with leading zeros to at least `digits` digits:
+// the CRCs of TIC files ("0012ABCD"), binkd's outbound names ("0014").
+enum class HexLetters { kUpper, kLower };
+std::string HexText(std::uint64_t value, std::size_t digits, HexLetters letters);
 // Two decimal digits with a leading zero. Outside 0..99 it raises Error
 // ("TwoDigits: argument > 99"): callers pass hours, minutes, seconds, days.
 std::string TwoDigits(int number);

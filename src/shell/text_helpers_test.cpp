@@ -174,6 +174,26 @@ TEST(NumberTexts, BoolSignedAndTwoDigits) {
   EXPECT_EQ(TwoDigits(99), "99");
 }
 
+TEST(HexText, PadsToTheDigitsAskedForAndNeverCutsTheValue) {
+  struct Case {
+    std::uint64_t value;
+    std::size_t digits;
+    HexLetters letters;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {0, 0, HexLetters::kUpper, "0"},
+      {0, 8, HexLetters::kUpper, "00000000"},
+      {0xABCD, 8, HexLetters::kUpper, "0000ABCD"},
+      {0xFFFFFFFF, 8, HexLetters::kUpper, "FFFFFFFF"},
+      {0xABCD, 8, HexLetters::kLower, "0000abcd"},
+      {0x14, 4, HexLetters::kLower, "0014"},
+      {0x12345, 3, HexLetters::kLower, "12345"},
+      {0xFEDCBA9876543210, 1, HexLetters::kUpper, "FEDCBA9876543210"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HexText(c.value, c.digits, c.letters), c.text) << c.text;
+}
+
 TEST(TwoDigits, AboveNinetyNineIsAnError) {
   try {
     TwoDigits(100);

@@ -158,13 +158,6 @@ void ReadLine(TicFile& tic, std::string_view line, const TicWarning& warn) {
 
 const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string Hex8(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
-  return text;
-}
-
 // A value that holds a control character (a CR in the middle of a line, a
 // zero byte) must not become a line break for the program that reads the
 // TIC next.
@@ -237,7 +230,7 @@ std::string TicText(const TicFile& tic, const Config& config, const FtnAddress& 
   AppendIfSet(out, "AreaDesc", tic.AreaDesc);
   AppendLine(out, "File", tic.File.value_or(""));
   AppendIfSet(out, "FullName", tic.FullName);
-  AppendLine(out, "CRC", Hex8(tic.Crc));
+  AppendLine(out, "CRC", HexText(tic.Crc, 8, HexLetters::kUpper));
   AppendIfSet(out, "Magic", tic.Magic);
   AppendIfSet(out, "Replaces", tic.Replaces);
   AppendLine(out, "Desc", tic.Desc);

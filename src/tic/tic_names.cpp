@@ -8,6 +8,7 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "shell/text_helpers.h"
 #include "text/error.h"
 
 namespace arbolet {
@@ -17,12 +18,7 @@ constexpr int kLogFileOnly = 1;
 // Far more draws than names of one node: a directory that full is broken.
 constexpr int kMaxDraws = 1 << 20;
 
-std::string Hex4(unsigned value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
-  return text;
-}
+std::string Hex4(std::uint16_t value) { return HexText(value, 4, HexLetters::kLower); }
 
 bool HasControl(std::string_view text) {
   for (char c : text)

@@ -16,6 +16,7 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "shell/text_helpers.h"
 #include "shell/time_helpers.h"
 #include "shell/user_interface.h"
 #include "shell/wildcard.h"
@@ -33,13 +34,6 @@ constexpr int kWarning = 4;
 constexpr int kAreaBaseFailure = 6;
 // A TIC may arrive before its file; after this long the file is not coming.
 constexpr std::int64_t kWaitForFile = 7 * 86400;
-
-std::string Hex8(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
-  return text;
-}
 
 // The extension of a file name, dot included; empty without one.
 std::string ExtensionOf(std::string_view name) {
@@ -214,7 +208,7 @@ void TicTosser::Intake(const std::string& tic_path, const std::string& tic_name)
     if (echo->Has(kUseCRC)) Reject(tic_path, FormatText(1100, {e.Text()}));
     LogLine(FormatText(1100, {e.Text()}), kWarning);
   }
-  if (echo->Has(kUseCRC) && file_crc != tic.Crc) Reject(tic_path, FormatText(1101, {Hex8(file_crc)}));
+  if (echo->Has(kUseCRC) && file_crc != tic.Crc) Reject(tic_path, FormatText(1101, {HexText(file_crc, 8, HexLetters::kUpper)}));
 
   if (!echo->Area) {
     if (config_.Passthrough.empty()) Reject(tic_path, GetText(1102));
