@@ -29,7 +29,11 @@ template <typename Integer>
 Integer ParseWhole(std::string_view text) {
   Integer value = 0;
   std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  // One sign at the most: after a '+' the digits must follow.
+  if (!digits.empty() && digits.front() == '+') {
+    digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '-') digits = {};
+  }
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
     throw ConvertError("'" + std::string(text) + "' is not a valid integer value");

@@ -124,6 +124,8 @@ TEST(ParseInteger, TakesTheWholeTextWithAnOptionalSignInItsRange) {
       {"9223372036854775808", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},
       {"+", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"--1", std::nullopt, std::nullopt},
       {"12k", std::nullopt, std::nullopt},
       {" 12", std::nullopt, std::nullopt},
       {"12 ", std::nullopt, std::nullopt},
