@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "home_catalogue.h"
 #include "config/area_base.h"
 #include "config/config.h"
 #include "ftn/message_attributes.h"
@@ -179,12 +180,7 @@ void CheckReply(const AfixAnswer& answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* home = std::getenv("ARBOLET_HOME");
-  if (!home) {
-    std::fprintf(stderr, "ARBOLET_HOME must name a directory holding arbolet.Res\n");
-    std::exit(2);
-  }
-  OpenCatalogue(std::string(home) + "/arbolet.Res");
+  fuzz::OpenHomeCatalogue();
   char pattern[] = "/tmp/afix_fuzz_XXXXXX";
   if (!mkdtemp(pattern)) Fail("no temporary directory", pattern);
   g_directory = pattern;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "home_catalogue.h"
 #include "config/config.h"
 #include "config/description_list.h"
 #include "filebase/description_list_reader.h"
@@ -50,12 +51,7 @@ DescriptionList Read(std::string_view contents, bool* stopped) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* home = std::getenv("ARBOLET_HOME");
-  if (!home) {
-    std::fprintf(stderr, "ARBOLET_HOME must name a directory holding arbolet.Res\n");
-    std::exit(2);
-  }
-  OpenCatalogue(std::string(home) + "/arbolet.Res");
+  fuzz::OpenHomeCatalogue();
   static Config config;
   SetCurrentConfig(&config);
   return 0;

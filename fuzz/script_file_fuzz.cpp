@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "home_catalogue.h"
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/area_statistics.h"
@@ -80,9 +81,7 @@ struct World {
   AreaBase base;
 
   World() {
-    const char* home = std::getenv("ARBOLET_HOME");
-    if (!home) std::abort();
-    OpenCatalogue(std::string(home) + "/arbolet.Res");
+    fuzz::OpenHomeCatalogue();
     config.FileNameApi = 1;
     config.NewFilesAge = 14;
     config.BadStrings = {"BAD"};

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "home_catalogue.h"
 #include "config/area_base.h"
 #include "config/config.h"
 #include "filebase/area_statistics.h"
@@ -121,9 +122,7 @@ struct World {
   std::string log_path;
 
   World() {
-    const char* home = std::getenv("ARBOLET_HOME");
-    if (!home) std::abort();
-    OpenCatalogue(std::string(home) + "/arbolet.Res");
+    fuzz::OpenHomeCatalogue();
     config.FileNameApi = 1;
     config.NewFilesAge = 14;
     config.BadStrings = {"BAD"};
