@@ -13,16 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for p in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+source scripts/install_missing.sh
+install_missing g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64
 
 export WINEPREFIX=${WINEPREFIX:-/tmp/arbolet-wine-$(id -u)}
 export WINEDEBUG=${WINEDEBUG:--all}
