@@ -44,7 +44,6 @@ function(arbolet_test name)
     # The tests that cannot run there are named, with their reasons, in
     # cmake/win32_test_skips.txt.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/win32_test_compat.h)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/win32_test_include)
     file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/win32_test_skips.txt skips REGEX "^[A-Za-z]")
     list(JOIN skips ":" skip_filter)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 "--gtest_filter=-${skip_filter}"

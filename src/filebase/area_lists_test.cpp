@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include "config/config.h"
 #include "filebase/description_list_reader.h"
@@ -222,7 +221,7 @@ TEST_F(AreaListsTest, ListWithUnclosedQuoteRaisesAndIsNeverWrittenBack) {
 TEST_F(AreaListsTest, AListThatCannotBeReadIsNotTakenForAnEmptyOne) {
   dir_.Write("files.bbs", "KEEP.ZIP     as it is\n");
   // Opening fails in the child: the list is there, but cannot be read.
-  const int code = platform::testing::RunWithFailingCalls({SYS_open, SYS_openat}, EIO, [&] {
+  const int code = platform::testing::RunWithFailingCalls({platform::testing::FileOperation::kOpening}, EIO, [&] {
     int faults = 0;
     try {
       ReadList(area_);

@@ -3,6 +3,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,36 @@ namespace {
 
 constexpr int kFilterRefused = 99;
 
-bool InstallFilter(std::initializer_list<long> calls, int error) {
+// The calls of each operation; the older forms exist only on some machines.
+std::vector<long> CallsOf(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::kOpening:
+      return {
+#ifdef SYS_open
+          SYS_open,
+#endif
+          SYS_openat};
+    case FileOperation::kClosing:
+      return {SYS_close};
+    case FileOperation::kDeleting:
+      return {
+#ifdef SYS_unlink
+          SYS_unlink,
+#endif
+          SYS_unlinkat};
+    case FileOperation::kRenaming:
+      return {
+#ifdef SYS_rename
+          SYS_rename,
+#endif
+          SYS_renameat, SYS_renameat2};
+    case FileOperation::kChangingMode:
+      return {SYS_fchmod, SYS_fchmodat};
+  }
+  return {};
+}
+
+bool InstallFilter(const std::vector<long>& calls, int error) {
   std::vector<sock_filter> program;
   program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
   for (const long call : calls) {
@@ -30,7 +60,13 @@ bool InstallFilter(std::initializer_list<long> calls, int error) {
 
 }  // namespace
 
-int RunWithFailingCalls(std::initializer_list<long> calls, int error, const std::function<int()>& body) {
+int RunWithFailingCalls(std::initializer_list<FileOperation> operations, int error,
+                        const std::function<int()>& body) {
+  std::vector<long> calls;
+  for (const FileOperation operation : operations) {
+    const std::vector<long> more = CallsOf(operation);
+    calls.insert(calls.end(), more.begin(), more.end());
+  }
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {

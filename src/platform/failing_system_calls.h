@@ -9,10 +9,16 @@
 
 namespace arbolet::platform::testing {
 
-// Forks; the child makes every call of `calls` (system call numbers, such as
-// SYS_close) fail with `error`, runs `body` and exits with its result. Returns
-// the child's exit code, or -1 when the filter could not be installed or the
-// child died otherwise (a test then fails on the code it expected).
-int RunWithFailingCalls(std::initializer_list<long> calls, int error, const std::function<int()>& body);
+// What a test can make fail, named by what the code does rather than by the
+// system's call numbers: each stands for every call that does it (opening is
+// open and openat, and so on).
+enum class FileOperation { kOpening, kClosing, kDeleting, kRenaming, kChangingMode };
+
+// Forks; the child makes every call of `operations` fail with `error`, runs
+// `body` and exits with its result. Returns the child's exit code, or -1 when
+// the filter could not be installed or the child died otherwise (a test then
+// fails on the code it expected).
+int RunWithFailingCalls(std::initializer_list<FileOperation> operations, int error,
+                        const std::function<int()>& body);
 
 }  // namespace arbolet::platform::testing

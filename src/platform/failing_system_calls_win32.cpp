@@ -6,6 +6,6 @@
 
 namespace arbolet::platform::testing {
 
-int RunWithFailingCalls(std::initializer_list<long>, int, const std::function<int()>&) { return -1; }
+int RunWithFailingCalls(std::initializer_list<FileOperation>, int, const std::function<int()>&) { return -1; }
 
 }  // namespace arbolet::platform::testing

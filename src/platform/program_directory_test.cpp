@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,7 +176,7 @@ TEST_F(MakeUserProgramDirectoryTest, AFailedCopyLeavesNothingBehind) {
   WriteRaw(Defaults() + "/NewFiles.Scr", "new files");
   // Each copy is renamed into place from a temporary file, as the
   // directory itself is; with renames refused, nothing may be left over.
-  const int code = testing::RunWithFailingCalls({SYS_rename, SYS_renameat, SYS_renameat2}, EIO, [&] {
+  const int code = testing::RunWithFailingCalls({testing::FileOperation::kRenaming}, EIO, [&] {
     try {
       MakeUserProgramDirectory(UserPlace(), Defaults(), ".Scr");
       return 10;
@@ -244,7 +243,7 @@ TEST_F(MakeUserProgramDirectoryTest, MissingDefaultsAreCopiedAndTheSysopsKept) {
 
 TEST_F(MakeUserProgramDirectoryTest, ACopyThatFailsNamesTheCopy) {
   WriteRaw(Defaults() + "/AllFiles.Scr", "shipped");
-  const int code = testing::RunWithFailingCalls({SYS_rename, SYS_renameat, SYS_renameat2}, EIO, [&] {
+  const int code = testing::RunWithFailingCalls({testing::FileOperation::kRenaming}, EIO, [&] {
     try {
       CopyMissingDefaults(Home(), Defaults(), ".Scr");
     } catch (const IoError& error) {

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -264,11 +263,11 @@ TEST_F(Replacement, ACopyOntoALinkGoesToItsTarget) {
 
 // -- failures of the last steps ----------------------------------------------
 
-// In a child whose `calls` fail with EIO: 0 when the replacement raised
+// In a child whose `operations` fail with EIO: 0 when the replacement raised
 // IoError and left the old contents whole, else a code that says what went
 // wrong.
-int ReplacementUnder(std::initializer_list<long> calls, const std::string& path) {
-  return RunWithFailingCalls(calls, EIO, [&] {
+int ReplacementUnder(std::initializer_list<testing::FileOperation> operations, const std::string& path) {
+  return RunWithFailingCalls(operations, EIO, [&] {
     try {
       ReplaceFileContents(path, "new");
     } catch (const IoError&) {
@@ -281,13 +280,13 @@ int ReplacementUnder(std::initializer_list<long> calls, const std::string& path)
 TEST_F(Replacement, AFailedChmodOfTheNewFileFailsTheReplacement) {
   WriteRaw(At("list.txt"), "old");
   ASSERT_EQ(chmod(At("list.txt").c_str(), 0640), 0);
-  EXPECT_EQ(ReplacementUnder({SYS_fchmod, SYS_fchmodat}, At("list.txt")), 0);
+  EXPECT_EQ(ReplacementUnder({testing::FileOperation::kChangingMode}, At("list.txt")), 0);
   EXPECT_EQ(ReadRaw(At("list.txt")), "old");
 }
 
 TEST_F(Replacement, AFailedCloseOfTheNewFileFailsTheReplacement) {
   WriteRaw(At("list.txt"), "old");
-  EXPECT_EQ(ReplacementUnder({SYS_close}, At("list.txt")), 0);
+  EXPECT_EQ(ReplacementUnder({testing::FileOperation::kClosing}, At("list.txt")), 0);
   EXPECT_EQ(ReadRaw(At("list.txt")), "old");
 }
 

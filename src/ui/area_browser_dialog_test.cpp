@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -453,7 +452,7 @@ TEST_F(Browser, DeletingWithYesRemovesTheFileAndTheEntry) {
 TEST_F(Browser, AFileThatCannotBeDeletedKeepsItsEntryAndTheSysopIsToldWhy) {
   FileArea& area = AddArea("SOFT", "A.ZIP        A\r\n");
   const std::string file = AddFile("SOFT", "A.ZIP");
-  const int code = platform::testing::RunWithFailingCalls({SYS_unlink, SYS_unlinkat}, EPERM, [&] {
+  const int code = platform::testing::RunWithFailingCalls({platform::testing::FileOperation::kDeleting}, EPERM, [&] {
     std::string box;
     Command(kCmDeleteFile);
     AnswerDelete(3);
