@@ -1,7 +1,6 @@
 #include "tic/hatch.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -35,7 +34,7 @@ class HatchTest : public ::testing::Test {
 
 TEST_F(HatchTest, TheFileAndAHatchFormTicGoIntoTheInboundAndTheNextRunImportsThem) {
   const std::string file = node_.Write("mine/Release 1.zip", "my own file");
-  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  fs::permissions(file, fs::perms{0640});  // throws, failing the test, when refused
   HatchRecord record{file, "FILES", "old.zip", "MYFILE", {"First line", "", "Third line"}};
   const std::string tic = Hatch(node_.config, node_.base, record, [] { return std::uint16_t{0xABCD}; });
   EXPECT_EQ(tic, node_.Path("in/0001abcd.tic"));

@@ -1,7 +1,6 @@
 #include "tic/tic_tosser.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -336,7 +335,7 @@ TEST_F(TicTosserTest, DownlinksInSeenByTheOriginUnknownAndPausedLinksGetNothing)
 
 TEST_F(TicTosserTest, AHookRunsWithThePlacedFileItsNameAndExtension) {
   const std::string script = node_.Write("hook.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args\"\nexit 3\n");
-  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  fs::permissions(script, fs::perms{0755});  // throws, failing the test, when refused
   node_.Echo().Hooks = {"*.txt echo never", "*.zip;*.arj " + script + " --fixed"};
   node_.TicFrom("h.tic", "FILES", "my file.zip", node_.Arrive("my file.zip", "h"));
   node_.Run();

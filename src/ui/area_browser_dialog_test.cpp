@@ -3,7 +3,6 @@
 #include "ui/area_browser_dialog.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -333,7 +332,7 @@ TEST_F(Browser, ViewingRunsTheViewerWithThePathAsAnArgumentOfItsOwn) {
   AddFile("SOFT", "A.BIN");
   const std::string seen = dir.File("arguments");
   const std::string viewer = dir.Write("viewer.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > " + seen + "\n");
-  chmod(viewer.c_str(), 0755);
+  std::filesystem::permissions(viewer, std::filesystem::perms{0755});
   config.Viewer = {"*.txt " + viewer + " -opt", "*.bin no-such-viewer"};
   std::string no_viewer_box, failed_start;
   Command(kCmViewFile);
