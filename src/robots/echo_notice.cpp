@@ -7,9 +7,8 @@
 #include "platform/environment.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
-#include "shell/user_interface.h"
+#include "shell/try_reporting.h"
 #include "shell/version.h"
-#include "text/error.h"
 
 namespace arbolet {
 
@@ -28,15 +27,11 @@ void PostOne(const Config& config, const FtnAddress& dest, std::string_view subj
   request.Subject = std::string(subject);
   request.Orig = config.PrimaryAddr;
   request.Dest = dest;
-  try {
+  TryReporting([&] {
     MessagePoster poster(request, config);
     for (const std::string& line : body) poster.WriteLine(line);
     poster.Post();
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
-  }
+  });
 }
 
 }  // namespace

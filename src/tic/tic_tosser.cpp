@@ -18,6 +18,7 @@
 #include "shell/path_helpers.h"
 #include "shell/text_helpers.h"
 #include "shell/time_helpers.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "shell/wildcard.h"
 #include "text/case_table.h"
@@ -489,16 +490,8 @@ void TicTosser::RunHooks() {
 }
 
 void TicTosser::WriteBack() {
-  for (FileArea* area : changed_areas_) {
-    try {
-      WriteList(*area);
-    } catch (const Abort&) {
-      throw;
-    } catch (const Error& e) {
-      ReportError(e.Text());
-      failed_areas_.insert(area);
-    }
-  }
+  for (FileArea* area : changed_areas_)
+    if (!TryReporting([&] { WriteList(*area); })) failed_areas_.insert(area);
   if (base_.Modified) {
     try {
       base_.Save(config_);
@@ -506,12 +499,7 @@ void TicTosser::WriteBack() {
       LogLine(e.Text(), kAreaBaseFailure);
     }
   }
-  try {
-    base_.SaveMagicList(config_);
-  } catch (const Abort&) {
-    throw;
-  } catch (const Error& e) {
-    ReportError(e.Text());
+  if (!TryReporting([&] { base_.SaveMagicList(config_); })) {
     for (const auto& item : items_)
       if (item->Tic.Magic && item->Echo->Area) item->Failed = true;
   }

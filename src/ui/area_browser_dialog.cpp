@@ -11,6 +11,7 @@
 #include "shell/catalogue.h"
 #include "shell/date_text.h"
 #include "shell/size_text.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "tui/commands.h"
@@ -26,7 +27,6 @@
 #include "ui/file_entry_list.h"
 #include "ui/list_commands.h"
 #include "ui/string_list_dialog.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

@@ -6,12 +6,12 @@
 #include "shell/catalogue.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "tui/commands.h"
 #include "tui/file_dialog.h"
 #include "ui/setup_values.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

@@ -4,12 +4,12 @@
 #include "config/config_lines.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "ui/dialog_loading.h"
 #include "ui/list_commands.h"
 #include "ui/setup_values.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

@@ -4,9 +4,9 @@
 #include "filebase/area_lists.h"
 #include "shell/catalogue.h"
 #include "shell/log.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

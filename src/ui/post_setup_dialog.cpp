@@ -4,6 +4,7 @@
 #include "ftn/message.h"
 #include "shell/catalogue.h"
 #include "shell/text_helpers.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/case_table.h"
 #include "text/error.h"
@@ -12,7 +13,6 @@
 #include "ui/list_commands.h"
 #include "ui/setup_values.h"
 #include "ui/string_list_dialog.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

@@ -1,11 +1,11 @@
 #include "ui/settings_dialog.h"
 
 #include "shell/catalogue.h"
+#include "shell/try_reporting.h"
 #include "shell/user_interface.h"
 #include "text/error.h"
 #include "tui/commands.h"
 #include "ui/dialog_loading.h"
-#include "ui/try_reporting.h"
 
 namespace arbolet::ui {
 

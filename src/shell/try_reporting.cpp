@@ -1,9 +1,9 @@
-#include "ui/try_reporting.h"
+#include "shell/try_reporting.h"
 
 #include "shell/user_interface.h"
 #include "text/error.h"
 
-namespace arbolet::ui {
+namespace arbolet {
 
 bool TryReporting(const std::function<void()>& step) {
   try {
@@ -17,4 +17,4 @@ bool TryReporting(const std::function<void()>& step) {
   return true;
 }
 
-}  // namespace arbolet::ui
+}  // namespace arbolet

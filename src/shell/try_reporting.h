@@ -5,10 +5,10 @@
 
 #include <functional>
 
-namespace arbolet::ui {
+namespace arbolet {
 
 // Runs `step`. An Error it raises is reported to the sysop and the result
 // is false; the sysop's Abort goes on up.
 bool TryReporting(const std::function<void()>& step);
 
-}  // namespace arbolet::ui
+}  // namespace arbolet
